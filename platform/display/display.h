@@ -1,0 +1,99 @@
+// The screen, the clock and the input devices beneath the window manager. Two backends: a real
+// X display and a headless virtual screen for tests and the recorder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gdi/region.h"
+
+namespace platform::display {
+
+// One input event, already in Windows terms: virtual-key codes, screen coordinates, and the
+// Windows ANSI character that a key produces.
+struct InputEvent {
+  enum class Kind {
+    KeyDown,     // vk, ch, repeat; alt held makes it a system key
+    KeyUp,       // vk
+    MouseMove,   // x, y
+    ButtonDown,  // button, x, y
+    ButtonUp,    // button, x, y
+    FocusIn,     // the program's active window got the keyboard focus
+    FocusOut,    // another program took it
+  };
+  Kind kind = Kind::MouseMove;
+  std::uint16_t vk = 0;
+  unsigned char ch = 0;   // 0 when the key produces no character
+  bool repeat = false;    // a held key's repeated key-down
+  int button = 0;         // 0 left, 1 right, 2 middle
+  int x = 0;
+  int y = 0;
+  std::uint32_t window = 0;  // the top-level window that the event is for; 0 when not known
+};
+
+// Shift states as the backend last saw them.
+struct KeyState {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+
+// What the backend needs to know of a top-level window.
+struct TopLevelWindow {
+  std::uint32_t id = 0;  // the window's handle value
+  Rect bounds;           // screen pixels
+  std::string title;     // Windows ANSI
+  std::string className;
+  bool visible = false;
+  bool topmost = false;   // saver mode: above everything, not managed
+  bool wantsFocus = false;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+
+  // Fills the screen's framebuffer (Width() x Height() XRGB pixels) with what the screen shows
+  // now: the desktop before any window of the program.
+  virtual void CaptureScreen(std::uint32_t* pixels) = 0;
+
+  // Shows the given part of the framebuffer.
+  virtual void Present(const std::uint32_t* pixels, const Rect& changed) = 0;
+
+  // Top-level windows of the program: created, changed (moved, shown, hidden, retitled,
+  // activated) and destroyed.
+  virtual void UpdateWindow(const TopLevelWindow& window) = 0;
+  virtual void DestroyWindow(std::uint32_t id) = 0;
+  // Saver mode: take the keyboard and the pointer for the program alone.
+  virtual void GrabInput() = 0;
+
+  virtual void GetCursorPos(int& x, int& y) = 0;
+  virtual void SetCursorPos(int x, int y) = 0;
+  virtual void ShowCursor(bool visible) = 0;
+  virtual KeyState Keys() const = 0;
+
+  // Milliseconds since the backend started.
+  virtual std::uint32_t Now() const = 0;
+
+  // Waits until input arrives or the clock reaches `deadline` (none: no limit) and appends what
+  // arrived. Returns false when the display is gone and the program must end.
+  virtual bool WaitForInput(std::optional<std::uint32_t> deadline,
+                            std::vector<InputEvent>& events) = 0;
+
+  // Called once the first window has been shown and erased, and after each timer tick's
+  // message has been handled.
+  virtual void FirstFrameShown() {}
+  virtual void TickDone() {}
+
+  static void Install(std::unique_ptr<Display> display);
+  static Display& Get();
+  static bool Installed();
+};
+
+}  // namespace platform::display

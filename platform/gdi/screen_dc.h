@@ -1,0 +1,74 @@
+// What the rest of the platform asks of GDI: the screen's pixels, device contexts that draw
+// onto the screen for a window, bitmaps made from device-independent bitmaps, and the count of
+// live objects.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "gdi/region.h"
+#include "windows.h"
+
+namespace platform::gdi {
+
+// The one framebuffer of the whole screen: 32-bit XRGB pixels, row by row from the top.
+class Screen {
+ public:
+  static void Init(int width, int height);
+  static Screen& Get();
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  std::uint32_t* Pixels() { return pixels_.data(); }
+  const std::uint32_t* Pixels() const { return pixels_.data(); }
+
+  // The part of the screen changed since the last call; drawing marks it.
+  Rect TakeDirty();
+  void MarkDirty(const Rect& r);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  Rect dirty_;
+};
+
+// Where a window DC draws, asked anew at every drawing call: the origin of its coordinates and
+// the part of the screen it may change, both in screen pixels. As a blit source such a DC reads
+// the screen from its origin, whatever the clip.
+struct DcGeometry {
+  int originX = 0;
+  int originY = 0;
+  Region clip;
+};
+using GeometrySource = std::function<DcGeometry()>;
+
+HDC CreateScreenDC(GeometrySource geometry);
+void DeleteScreenDC(HDC hdc);
+
+// A bitmap from a packed device-independent bitmap (header, colour table, bits), as a bitmap
+// resource holds it; colour bitmaps become screen-compatible, 1-bit ones monochrome.
+HBITMAP CreateBitmapFromDib(std::span<const std::uint8_t> dib);
+
+// The two bitmaps of an icon image (header with doubled height, colour table, XOR bits, AND
+// mask): the colour image and the monochrome mask.
+struct IconBitmaps {
+  HBITMAP colour;
+  HBITMAP mask;
+};
+IconBitmaps CreateIconBitmaps(std::span<const std::uint8_t> iconImage);
+
+// Live objects by kind, stock objects excluded.
+struct ObjectCounts {
+  int dcs = 0;
+  int bitmaps = 0;
+  int brushes = 0;
+  int pens = 0;
+  int fonts = 0;
+  int Total() const { return dcs + bitmaps + brushes + pens + fonts; }
+  friend bool operator==(const ObjectCounts&, const ObjectCounts&) = default;
+};
+ObjectCounts LiveObjects();
+
+}  // namespace platform::gdi
