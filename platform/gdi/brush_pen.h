@@ -1,0 +1,19 @@
+// Brushes and pens: a style and a colour.
+#pragma once
+
+#include "windows.h"
+
+namespace platform::gdi {
+
+struct Brush {
+  UINT style = BS_SOLID;
+  COLORREF colour = 0;
+};
+
+struct Pen {
+  int style = PS_SOLID;
+  int width = 1;
+  COLORREF colour = 0;
+};
+
+}  // namespace platform::gdi

@@ -1,0 +1,39 @@
+// A DC resolved for one drawing call: the pixels it draws on or reads, where its coordinates
+// start on them, and the part that drawing may change.
+#pragma once
+
+#include <optional>
+
+#include "gdi/dc.h"
+#include "gdi/region.h"
+#include "gdi/surface.h"
+
+namespace platform::gdi {
+
+struct DrawTarget {
+  Dc* dc = nullptr;
+  Surface surface{};
+  int originX = 0;
+  int originY = 0;
+  Region clip{};  // in surface pixels
+  bool screen = false;
+
+  // The DC's rectangle in surface pixels.
+  Rect ToSurface(const Rect& r) const { return r.Offset(originX, originY); }
+  // Notes that the pixels of `r` (surface pixels) may have changed.
+  void Changed(const Rect& r) const;
+};
+
+// Nothing when hdc is not a DC.
+std::optional<DrawTarget> TargetOf(HDC hdc);
+
+// What a blit reads from a DC: all of its bitmap, or for a screen DC the whole screen.
+struct BlitSource {
+  Dc* dc = nullptr;
+  Surface surface{};
+  int originX = 0;
+  int originY = 0;
+};
+std::optional<BlitSource> SourceOf(HDC hdc);
+
+}  // namespace platform::gdi

@@ -1,0 +1,123 @@
+// Helpers for the GDI tests: bitmaps held in memory DCs, and pictures of what was drawn.
+#pragma once
+
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gdi/screen_dc.h"
+#include "windows.h"
+
+namespace gdi_test {
+
+// A memory DC holding a new bitmap of its own, filled with one colour; both are deleted at the
+// end of the scope.
+class MemoryBitmap {
+ public:
+  // Colour unless `mono`.
+  MemoryBitmap(int width, int height, COLORREF fill, bool mono = false)
+      : width_(width), height_(height) {
+    dc_ = CreateCompatibleDC(HDC());
+    bitmap_ = mono ? CreateBitmap(width, height, 1, 1, nullptr)
+                   : CreateBitmap(width, height, 1, 32, nullptr);
+    old_ = SelectObject(dc_, bitmap_);
+    Fill(fill);
+  }
+  ~MemoryBitmap() {
+    DeleteObject(SelectObject(dc_, old_));
+    DeleteDC(dc_);
+  }
+  MemoryBitmap(const MemoryBitmap&) = delete;
+  MemoryBitmap& operator=(const MemoryBitmap&) = delete;
+
+  HDC dc() const { return dc_; }
+  HBITMAP bitmap() const { return bitmap_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  void Fill(COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT all{0, 0, static_cast<std::int16_t>(width_), static_cast<std::int16_t>(height_)};
+    FillRect(dc_, &all, brush);
+    DeleteObject(brush);
+  }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+
+  // Every pixel, row by row.
+  std::vector<COLORREF> Pixels() const {
+    std::vector<COLORREF> out;
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) out.push_back(At(x, y));
+    }
+    return out;
+  }
+
+ private:
+  int width_;
+  int height_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
+// A screen DC whose geometry the test sets.
+class ScreenDc {
+ public:
+  explicit ScreenDc(platform::gdi::DcGeometry geometry) : geometry_(std::move(geometry)) {
+    dc_ = platform::gdi::CreateScreenDC([this] { return geometry_; });
+  }
+  ~ScreenDc() { platform::gdi::DeleteScreenDC(dc_); }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+
+  HDC dc() const { return dc_; }
+  platform::gdi::DcGeometry& geometry() { return geometry_; }
+
+ private:
+  platform::gdi::DcGeometry geometry_;
+  HDC dc_;
+};
+
+inline COLORREF ScreenAt(int x, int y) {
+  const auto& s = platform::gdi::Screen::Get();
+  const std::uint32_t p = s.Pixels()[y * s.Width() + x];
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// Writes what a DC's bitmap holds to a PNG file, enlarged `scale` times, so that a person can
+// look at it.
+inline bool WritePng(const std::string& path, const MemoryBitmap& bitmap, int scale) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  const int w = bitmap.width() * scale;
+  const int h = bitmap.height() * scale;
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = bitmap.At(x / scale, y / scale);
+      row[x * 3] = GetRValue(c);
+      row[x * 3 + 1] = GetGValue(c);
+      row[x * 3 + 2] = GetBValue(c);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+  return true;
+}
+
+}  // namespace gdi_test
