@@ -1,0 +1,116 @@
+#include "display/x11/frame_image.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::display::x11 {
+
+FrameImage::FrameImage(XConnection& connection)
+    : connection_(connection), alpha_(connection.depth() == 32 ? 0xFF000000 : 0) {
+  if (!AttachShared()) CreateUnshared();
+}
+
+FrameImage::~FrameImage() {
+  if (shared_) {
+    if (!XConnection::Lost()) XShmDetach(connection_.display(), &segment_);
+    shmdt(segment_.shmaddr);
+    image_->data = nullptr;
+  }
+  XDestroyImage(image_);
+}
+
+bool FrameImage::AttachShared() {
+  ::Display* display = connection_.display();
+  int major = 0;
+  int minor = 0;
+  Bool pixmaps = False;
+  if (!XShmQueryVersion(display, &major, &minor, &pixmaps)) return false;
+  XImage* image = XShmCreateImage(display, connection_.visual(), connection_.depth(), ZPixmap,
+                                  nullptr, &segment_, connection_.width(), connection_.height());
+  if (image == nullptr) return false;
+  segment_.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height,
+             IPC_CREAT | 0600);
+  void* address = segment_.shmid < 0 ? nullptr : shmat(segment_.shmid, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) address = nullptr;
+  segment_.shmaddr = static_cast<char*>(address);
+  segment_.readOnly = False;
+  const bool attached =
+      address != nullptr && XShmAttach(display, &segment_) && connection_.SyncSucceeded();
+  // Marked for removal at once: the segment goes when both sides have let go of it, however
+  // the program ends.
+  if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);
+  if (!attached) {
+    if (address != nullptr) shmdt(address);
+    XDestroyImage(image);
+    return false;
+  }
+  image->data = segment_.shmaddr;
+  image_ = image;
+  shared_ = true;
+  return true;
+}
+
+void FrameImage::CreateUnshared() {
+  const int width = connection_.width();
+  const int height = connection_.height();
+  char* data = static_cast<char*>(std::calloc(static_cast<std::size_t>(width) * height, 4));
+  image_ = XCreateImage(connection_.display(), connection_.visual(), connection_.depth(), ZPixmap,
+                        0, data, width, height, 32, width * 4);
+  // The pixels are in this machine's byte order; Xlib reorders them for a server with another.
+  image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  XInitImage(image_);
+}
+
+std::uint32_t* FrameImage::Row(int y) const {
+  return reinterpret_cast<std::uint32_t*>(image_->data +
+                                          static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line);
+}
+
+bool FrameImage::ReadScreen() {
+  ::Display* display = connection_.display();
+  const Window root = connection_.root();
+  if (shared_) return XShmGetImage(display, root, image_, 0, 0, AllPlanes);
+  return XGetSubImage(display, root, 0, 0, connection_.width(), connection_.height(), AllPlanes,
+                      ZPixmap, image_, 0, 0) != nullptr;
+}
+
+void FrameImage::CopyIn(const std::uint32_t* pixels, const Rect& r) {
+  const int stride = connection_.width();
+  for (int y = r.top; y < r.bottom; ++y) {
+    const std::uint32_t* from = pixels + static_cast<std::ptrdiff_t>(y) * stride + r.left;
+    std::uint32_t* to = Row(y) + r.left;
+    if (alpha_ == 0) {
+      std::memcpy(to, from, static_cast<std::size_t>(r.Width()) * 4);
+    } else {
+      std::transform(from, from + r.Width(), to, [this](std::uint32_t p) { return p | alpha_; });
+    }
+  }
+}
+
+void FrameImage::CopyOut(std::uint32_t* pixels) const {
+  const int width = connection_.width();
+  for (int y = 0; y < connection_.height(); ++y) {
+    const std::uint32_t* from = Row(y);
+    std::transform(from, from + width, pixels + static_cast<std::ptrdiff_t>(y) * width,
+                   [](std::uint32_t p) { return p & 0x00FFFFFF; });
+  }
+}
+
+void FrameImage::Show(Window window, const Rect& r, int x, int y) {
+  ::Display* display = connection_.display();
+  if (shared_) {
+    XShmPutImage(display, window, connection_.gc(), image_, r.left, r.top, r.left - x, r.top - y,
+                 r.Width(), r.Height(), False);
+  } else {
+    XPutImage(display, window, connection_.gc(), image_, r.left, r.top, r.left - x, r.top - y,
+              r.Width(), r.Height());
+  }
+}
+
+}  // namespace platform::display::x11

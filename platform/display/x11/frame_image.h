@@ -1,0 +1,48 @@
+// An image of the whole screen on the client's side: what the program's windows show, copied
+// in from the framebuffer, and where the screen is read into. It lives in a shared memory
+// segment when the server offers MIT-SHM, so that showing a part of it costs the server one copy
+// and nothing goes through the socket.
+#pragma once
+
+#include <cstdint>
+
+#include "display/x11/x_connection.h"
+#include "display/x11/xlib.h"
+#include "gdi/region.h"
+// After Xlib: see xlib.h.
+#include <X11/extensions/XShm.h>
+
+namespace platform::display::x11 {
+
+class FrameImage {
+ public:
+  explicit FrameImage(XConnection& connection);
+  ~FrameImage();
+  FrameImage(const FrameImage&) = delete;
+  FrameImage& operator=(const FrameImage&) = delete;
+
+  bool shared() const { return shared_; }
+
+  // Reads what the root window shows into the image; false when the server refused.
+  bool ReadScreen();
+  // Copies the part `r` of `pixels`, XRGB pixels of the screen's size, into the image.
+  void CopyIn(const std::uint32_t* pixels, const Rect& r);
+  // Copies the whole image out as XRGB pixels.
+  void CopyOut(std::uint32_t* pixels) const;
+  // Shows the part `r` of the image (screen pixels) in `window`, whose top-left corner is at
+  // (`x`, `y`) on the screen.
+  void Show(Window window, const Rect& r, int x, int y);
+
+ private:
+  bool AttachShared();
+  void CreateUnshared();
+  std::uint32_t* Row(int y) const;
+
+  XConnection& connection_;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo segment_{};
+  bool shared_ = false;
+  std::uint32_t alpha_;  // on a 32-bit screen the top byte is alpha: opaque
+};
+
+}  // namespace platform::display::x11

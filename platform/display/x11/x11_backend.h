@@ -1,0 +1,84 @@
+// The Display on a real X server: the framebuffer shown through one X window per top-level
+// window of the program, the real pointer and keyboard, and the real clock.
+#pragma once
+
+#include <bitset>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "display/display.h"
+#include "display/x11/frame_image.h"
+#include "display/x11/x_connection.h"
+#include "display/x11/x_window.h"
+#include "display/x11/xlib.h"
+
+namespace platform::display::x11 {
+
+class X11Backend final : public Display {
+ public:
+  explicit X11Backend(std::unique_ptr<XConnection> connection);
+  ~X11Backend() override;
+
+  int Width() const override { return connection_->width(); }
+  int Height() const override { return connection_->height(); }
+
+  void CaptureScreen(std::uint32_t* pixels) override;
+  void Present(const std::uint32_t* pixels, const Rect& changed) override;
+
+  void UpdateWindow(const TopLevelWindow& window) override;
+  void DestroyWindow(std::uint32_t id) override;
+  void GrabInput() override;
+
+  void GetCursorPos(int& x, int& y) override;
+  void SetCursorPos(int x, int y) override;
+  void ShowCursor(bool visible) override;
+  KeyState Keys() const override { return keys_; }
+
+  std::uint32_t Now() const override;
+
+  // Never false: when the server goes away the backend ends the program itself (see
+  // x_connection.cpp), whichever call to Xlib finds out.
+  bool WaitForInput(std::optional<std::uint32_t> deadline,
+                    std::vector<InputEvent>& events) override;
+
+ private:
+  XWindow* Find(std::uint32_t id);
+  XWindow* FindX(Window xid);
+  std::uint32_t IdOf(Window xid);
+
+  // The program's windows are stacked among themselves in the order of windows_, the first on
+  // top; they are raised above everything else.
+  void MoveToTop(XWindow& window);
+  void Restack();
+  void Focus(XWindow& window);
+
+  // Shows the image's part `r` in every mapped window over it.
+  void Show(const Rect& r);
+
+  // Reads the events that the server has sent: input goes to queued_, the rest is handled.
+  void ReadEvents();
+  void Handle(XEvent& event);
+  void HandleKey(XKeyEvent& key);
+  void HandleFocus(const XFocusChangeEvent& focus);
+  void Queue(InputEvent event);
+  void TrackModifiers(unsigned state);
+  void ReportFocus();
+
+  std::unique_ptr<XConnection> connection_;
+  FrameImage image_;
+  std::vector<std::unique_ptr<XWindow>> windows_;
+  std::chrono::steady_clock::time_point start_;
+
+  std::vector<InputEvent> queued_;
+  Rect exposed_;  // screen pixels to show again from the image
+  std::bitset<256> keysDown_;
+  KeyState keys_;
+
+  Window focused_ = None;            // the program's window that has the keyboard focus
+  std::uint32_t focusReported_ = 0;  // the window last reported to have it; 0 after FocusOut
+  std::uint32_t focusWanted_ = 0;    // a window to focus once the server has mapped it
+  bool cursorHidden_ = false;
+};
+
+}  // namespace platform::display::x11

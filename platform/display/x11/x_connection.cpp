@@ -1,0 +1,126 @@
+#include "display/x11/x_connection.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "display/x11/x11_display.h"
+
+namespace platform::display::x11 {
+namespace {
+
+bool g_lost = false;
+bool g_requestFailed = false;
+
+int OnProtocolError(::Display*, XErrorEvent*) {
+  g_requestFailed = true;
+  return 0;
+}
+
+// Xlib cannot go on once the connection is broken and must not be returned into. Say what
+// happened and end the program from here, through std::exit, so that its exit handlers and
+// static destructors run as at any other end; the destructors of the backend see Lost() and send
+// nothing more.
+int OnConnectionLost(::Display*) {
+  g_lost = true;
+  std::fputs("quarbel: lost the connection to the X display\n", stderr);
+  std::exit(kDisplayLostExitStatus);
+}
+
+Atoms InternAtoms(::Display* display) {
+  std::array<char*, 4> names = {const_cast<char*>("_NET_WM_NAME"), const_cast<char*>("UTF8_STRING"),
+                                const_cast<char*>("_MOTIF_WM_HINTS"),
+                                const_cast<char*>("_NET_ACTIVE_WINDOW")};
+  std::array<Atom, 4> atoms{};
+  XInternAtoms(display, names.data(), names.size(), False, atoms.data());
+  return {atoms[0], atoms[1], atoms[2], atoms[3]};
+}
+
+Cursor MakeInvisibleCursor(::Display* display, Window root) {
+  const char noBits[1] = {0};
+  const Pixmap empty = XCreateBitmapFromData(display, root, noBits, 1, 1);
+  XColor black{};
+  const Cursor cursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+  XFreePixmap(display, empty);
+  return cursor;
+}
+
+int BitsPerPixel(::Display* display, int depth) {
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  int bits = 0;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+  }
+  XFree(formats);
+  return bits;
+}
+
+}  // namespace
+
+std::unique_ptr<XConnection> XConnection::Open(std::string& error) {
+  XSetErrorHandler(OnProtocolError);
+  XSetIOErrorHandler(OnConnectionLost);
+  ::Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    const char* name = std::getenv("DISPLAY");
+    error = std::string("cannot open display ") + (name != nullptr && *name ? name : "(none)");
+    return nullptr;
+  }
+  std::unique_ptr<XConnection> connection(new XConnection(display));
+  error = connection->UnsupportedFormat();
+  if (!error.empty()) return nullptr;
+  return connection;
+}
+
+XConnection::XConnection(::Display* display)
+    : display_(display),
+      screen_(DefaultScreen(display)),
+      root_(RootWindow(display, screen_)),
+      visual_(DefaultVisual(display, screen_)),
+      depth_(DefaultDepth(display, screen_)),
+      width_(DisplayWidth(display, screen_)),
+      height_(DisplayHeight(display, screen_)),
+      atoms_(InternAtoms(display)) {
+  XGCValues values{};
+  values.graphics_exposures = False;
+  gc_ = XCreateGC(display, root_, GCGraphicsExposures, &values);
+  invisibleCursor_ = MakeInvisibleCursor(display, root_);
+}
+
+XConnection::~XConnection() {
+  if (g_lost) return;
+  XFreeCursor(display_, invisibleCursor_);
+  XFreeGC(display_, gc_);
+  XCloseDisplay(display_);
+}
+
+std::string XConnection::UnsupportedFormat() const {
+  const std::string supported = "; only 24 and 32-bit TrueColor screens are supported";
+  if (depth_ != 24 && depth_ != 32) {
+    return "the X display's screen depth is " + std::to_string(depth_) + " bits" + supported;
+  }
+  if (visual_->c_class != TrueColor || visual_->red_mask != 0xFF0000 ||
+      visual_->green_mask != 0x00FF00 || visual_->blue_mask != 0x0000FF) {
+    return "the X display's " + std::to_string(depth_) +
+           "-bit screen is not TrueColor with 8-bit red, green and blue" + supported;
+  }
+  const int bits = BitsPerPixel(display_, depth_);
+  if (bits != 32) {
+    return "the X display stores its " + std::to_string(depth_) + "-bit pixels in " +
+           std::to_string(bits) + " bits; only 32 bits per pixel are supported";
+  }
+  return {};
+}
+
+bool XConnection::SyncSucceeded() {
+  g_requestFailed = false;
+  XSync(display_, False);
+  const bool succeeded = !g_requestFailed;
+  g_requestFailed = false;
+  return succeeded;
+}
+
+bool XConnection::Lost() { return g_lost; }
+
+}  // namespace platform::display::x11
