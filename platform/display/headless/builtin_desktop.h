@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::display {
+
+// The picture on a headless screen when none is given: a desktop with a few windows on it.
+std::vector<std::uint32_t> BuiltinDesktop(int width, int height);
+
+}  // namespace platform::display

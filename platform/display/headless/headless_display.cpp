@@ -1,0 +1,160 @@
+#include "display/headless/headless_display.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform::display {
+
+HeadlessDisplay::HeadlessDisplay(int width, int height, std::vector<std::uint32_t> desktop)
+    : width_(width), height_(height), desktop_(std::move(desktop)), shown_(desktop_) {
+  cursorX_ = width / 2;
+  cursorY_ = height / 2;
+}
+
+void HeadlessDisplay::CaptureScreen(std::uint32_t* pixels) {
+  std::copy(desktop_.begin(), desktop_.end(), pixels);
+}
+
+void HeadlessDisplay::Present(const std::uint32_t* pixels, const Rect& changed) {
+  Rect r = changed.Intersect(Rect{0, 0, width_, height_});
+  for (int y = r.top; y < r.bottom; ++y) {
+    size_t row = static_cast<size_t>(y) * width_;
+    std::memcpy(shown_.data() + row + r.left, pixels + row + r.left,
+                static_cast<size_t>(r.Width()) * sizeof(std::uint32_t));
+  }
+}
+
+void HeadlessDisplay::UpdateWindow(const TopLevelWindow& window) {
+  auto it = std::find_if(windows_.begin(), windows_.end(),
+                         [&](const TopLevelWindow& w) { return w.id == window.id; });
+  if (it == windows_.end()) {
+    windows_.push_back(window);
+  } else {
+    *it = window;
+  }
+}
+
+void HeadlessDisplay::DestroyWindow(std::uint32_t id) {
+  std::erase_if(windows_, [id](const TopLevelWindow& w) { return w.id == id; });
+}
+
+void HeadlessDisplay::GetCursorPos(int& x, int& y) {
+  x = cursorX_;
+  y = cursorY_;
+}
+
+void HeadlessDisplay::SetCursorPos(int x, int y) {
+  if (x == cursorX_ && y == cursorY_) return;
+  // Moving the cursor is a mouse movement like any other.
+  cursorX_ = x;
+  cursorY_ = y;
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseMove;
+  e.x = x;
+  e.y = y;
+  pending_.push_back(e);
+}
+
+bool HeadlessDisplay::WaitForInput(std::optional<std::uint32_t> deadline,
+                                   std::vector<InputEvent>& events) {
+  for (;;) {
+    if (!pending_.empty()) {
+      events.insert(events.end(), pending_.begin(), pending_.end());
+      pending_.clear();
+      return true;
+    }
+    auto next = actions_.begin();
+    if (next != actions_.end() && (!deadline || next->first <= *deadline)) {
+      now_ = std::max(now_, next->first);
+      std::function<void()> action = std::move(next->second);
+      actions_.erase(next);
+      action();
+      continue;
+    }
+    if (deadline) {
+      now_ = std::max(now_, *deadline);
+      return true;
+    }
+    if (!onIdle_) throw std::logic_error("the program waits for input that never comes");
+    size_t before = actions_.size() + pending_.size();
+    onIdle_();
+    if (actions_.size() + pending_.size() == before) {
+      throw std::logic_error("the idle handler gave the program nothing to do");
+    }
+  }
+}
+
+void HeadlessDisplay::FirstFrameShown() {
+  if (onFrame_) onFrame_(0);
+}
+
+void HeadlessDisplay::TickDone() {
+  ++ticks_;
+  if (onFrame_) onFrame_(ticks_);
+}
+
+void HeadlessDisplay::At(std::uint32_t time, std::function<void()> action) {
+  actions_.emplace(time, std::move(action));
+}
+
+void HeadlessDisplay::Inject(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp: {
+      bool down = event.kind == InputEvent::Kind::KeyDown;
+      if (event.vk == 0x10) keys_.shift = down;
+      if (event.vk == 0x11) keys_.control = down;
+      if (event.vk == 0x12) keys_.alt = down;
+      break;
+    }
+    case InputEvent::Kind::MouseMove:
+    case InputEvent::Kind::ButtonDown:
+    case InputEvent::Kind::ButtonUp:
+      cursorX_ = std::clamp(event.x, 0, width_ - 1);
+      cursorY_ = std::clamp(event.y, 0, height_ - 1);
+      break;
+    default:
+      break;
+  }
+  InputEvent e = event;
+  if (e.kind == InputEvent::Kind::MouseMove || e.kind == InputEvent::Kind::ButtonDown ||
+      e.kind == InputEvent::Kind::ButtonUp) {
+    e.x = cursorX_;
+    e.y = cursorY_;
+  }
+  pending_.push_back(e);
+}
+
+void HeadlessDisplay::Key(std::uint16_t vk, unsigned char ch) {
+  InputEvent down;
+  down.kind = InputEvent::Kind::KeyDown;
+  down.vk = vk;
+  down.ch = ch;
+  Inject(down);
+  InputEvent up;
+  up.kind = InputEvent::Kind::KeyUp;
+  up.vk = vk;
+  Inject(up);
+}
+
+void HeadlessDisplay::MoveMouse(int x, int y) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseMove;
+  e.x = x;
+  e.y = y;
+  Inject(e);
+}
+
+void HeadlessDisplay::Click(int x, int y, int button) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::ButtonDown;
+  e.button = button;
+  e.x = x;
+  e.y = y;
+  Inject(e);
+  e.kind = InputEvent::Kind::ButtonUp;
+  Inject(e);
+}
+
+}  // namespace platform::display

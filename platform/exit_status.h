@@ -1,0 +1,10 @@
+// Exit statuses of the program's own, beside the saver's 0 and 1.
+#pragma once
+
+namespace platform {
+
+constexpr int kStatusUsage = 2;        // bad platform options
+constexpr int kStatusNoDisplay = 3;    // no display could be opened
+constexpr int kStatusDisplayLost = 4;  // the display went away while the program ran
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// The start-up code: from the process's arguments to WinMain and back to an exit status.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "display/display.h"
+#include "windows.h"
+
+namespace platform::kernel {
+
+using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
+
+// Runs the program on the given display with the given command line, as the start-up code
+// does once it has parsed its options; returns the exit status.
+int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
+               WinMainProc winMain);
+
+// `quarbel [platform options] [command line of the saver]`.
+int Main(int argc, char** argv, WinMainProc winMain);
+
+}  // namespace platform::kernel

@@ -1,0 +1,13 @@
+// The desktop: what the screen showed before the program's first window, drawn again wherever
+// no window covers it any more.
+#pragma once
+
+#include "gdi/region.h"
+
+namespace platform::user {
+
+// Keeps the screen as it stands now as the desktop picture.
+void KeepDesktop();
+void RestoreDesktop(const Region& area);
+
+}  // namespace platform::user

@@ -1,0 +1,156 @@
+#include "user/focus.h"
+
+#include "display/display.h"
+#include "user/window.h"
+
+namespace platform::user {
+namespace {
+
+struct FocusState {
+  HWND active;
+  HWND focus;
+  HWND capture;
+  bool appActive = false;
+};
+
+FocusState& State() {
+  static FocusState state;
+  return state;
+}
+
+bool IsWithin(HWND hwnd, HWND ancestor) {
+  WindowTable& table = WindowTable::Get();
+  for (Window* w = table.Find(hwnd); w != nullptr; w = w->Child() ? table.Find(w->parent) : nullptr) {
+    if (w->hwnd == ancestor) return true;
+  }
+  return false;
+}
+
+void TellDisplay(HWND hwnd);
+
+}  // namespace
+
+bool Activate(HWND hwnd) {
+  FocusState& s = State();
+  WindowTable& table = WindowTable::Get();
+  hwnd = TopLevelOf(hwnd);
+  if (hwnd == s.active) return true;
+  HWND old = s.active;
+  if (old) {
+    if (Send(old, WM_NCACTIVATE, FALSE, 0) == 0 && table.Find(old) != nullptr) return false;
+    Send(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(hwnd.value, 0));
+    if (Window* w = table.Find(old)) {
+      w->active = false;
+      w->frameDirty = true;
+    }
+  }
+  s.active = hwnd;
+  if (!hwnd) return true;
+  if (!s.appActive) {
+    s.appActive = true;
+    Send(hwnd, WM_ACTIVATEAPP, TRUE, 0);
+  }
+  table.RaiseTopLevel(hwnd);
+  if (Window* w = table.Find(hwnd)) {
+    w->active = true;
+    w->frameDirty = true;
+  }
+  Send(hwnd, WM_NCACTIVATE, TRUE, 0);
+  Send(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELONG(old.value, 0));
+  TellDisplay(hwnd);
+  return true;
+}
+
+void ApplicationFocus(bool gained) {
+  FocusState& s = State();
+  if (gained == s.appActive) return;
+  s.appActive = gained;
+  if (s.active) Send(s.active, WM_ACTIVATEAPP, gained ? TRUE : FALSE, 0);
+  if (!gained && s.active) {
+    HWND old = s.active;
+    if (Send(old, WM_NCACTIVATE, FALSE, 0) == 0) return;
+    Send(old, WM_ACTIVATE, WA_INACTIVE, 0);
+  }
+}
+
+void WindowGoing(HWND hwnd, bool activateNext) {
+  FocusState& s = State();
+  WindowTable& table = WindowTable::Get();
+  if (s.capture && IsWithin(s.capture, hwnd)) s.capture = HWND();
+  if (s.focus && IsWithin(s.focus, hwnd)) {
+    HWND old = s.focus;
+    s.focus = HWND();
+    Send(old, WM_KILLFOCUS, 0, 0);
+  }
+  if (s.active != hwnd) return;
+  s.active = HWND();
+  if (Window* w = table.Find(hwnd)) w->active = false;
+  if (!activateNext) return;
+  HWND next;
+  Window* w = table.Find(hwnd);
+  if (w != nullptr && w->owner) {
+    Window* owner = table.Find(w->owner);
+    if (owner != nullptr && owner->Visible()) next = owner->hwnd;
+  }
+  if (!next) {
+    const auto& tops = table.TopLevels();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+      Window* o = table.Find(*it);
+      if (*it != hwnd && o != nullptr && o->Visible() && o->Enabled()) {
+        next = *it;
+        break;
+      }
+    }
+  }
+  if (next) Activate(next);
+}
+
+namespace {
+
+void TellDisplay(HWND hwnd) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr || !display::Display::Installed()) return;
+  display::Display::Get().UpdateWindow(display::TopLevelWindow{
+      hwnd.value, w->rect, w->text, w->cls ? w->cls->name : std::string(), w->Visible(),
+      (w->exStyle & WS_EX_TOPMOST) != 0, true});
+}
+
+}  // namespace
+}  // namespace platform::user
+
+using namespace platform::user;
+
+HWND SetFocus(HWND hwnd) {
+  FocusState& s = State();
+  HWND old = s.focus;
+  if (hwnd == old) return old;
+  if (hwnd) {
+    if (WindowTable::Get().Find(hwnd) == nullptr) return HWND();
+    if (TopLevelOf(hwnd) != s.active && !Activate(hwnd)) return HWND();
+    // Activation may have moved the focus already.
+    old = s.focus;
+    if (old == hwnd) return old;
+  }
+  s.focus = hwnd;
+  if (old) Send(old, WM_KILLFOCUS, hwnd.value, 0);
+  if (hwnd && s.focus == hwnd) Send(hwnd, WM_SETFOCUS, old.value, 0);
+  return old;
+}
+
+HWND GetFocus() { return State().focus; }
+HWND GetActiveWindow() { return State().active; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  HWND old = State().active;
+  Activate(hwnd);
+  return old;
+}
+
+HWND SetCapture(HWND hwnd) {
+  HWND old = State().capture;
+  State().capture = hwnd;
+  return old;
+}
+
+void ReleaseCapture() { State().capture = HWND(); }
+HWND GetCapture() { return State().capture; }

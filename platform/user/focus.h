@@ -1,0 +1,16 @@
+// The active top-level window, the window with the keyboard focus, and the mouse capture.
+#pragma once
+
+#include "windows.h"
+
+namespace platform::user {
+
+// Makes a top-level window the active one; false when the window that is active refused.
+bool Activate(HWND hwnd);
+// The program gained or lost the keyboard focus of the display.
+void ApplicationFocus(bool gained);
+// A window is going away: the focus, activation and capture leave it. `activateNext` hands the
+// activation to its owner or the topmost other window.
+void WindowGoing(HWND hwnd, bool activateNext);
+
+}  // namespace platform::user

@@ -1,0 +1,155 @@
+#include "user/input.h"
+
+#include <cstdlib>
+
+#include "user/focus.h"
+#include "user/message_queue.h"
+#include "user/window.h"
+
+namespace platform::user {
+namespace {
+
+constexpr DWORD kDoubleClickMs = 500;
+
+struct ClickState {
+  HWND hwnd;
+  int button = -1;
+  DWORD time = 0;
+  int x = 0;
+  int y = 0;
+};
+
+ClickState& LastClick() {
+  static ClickState click;
+  return click;
+}
+
+// Input for a window that is disabled, or whose top-level window is, goes nowhere.
+bool Accepts(HWND hwnd) {
+  WindowTable& table = WindowTable::Get();
+  for (Window* w = table.Find(hwnd); w != nullptr; w = w->Child() ? table.Find(w->parent) : nullptr) {
+    if (!w->Enabled()) return false;
+  }
+  return hwnd ? true : false;
+}
+
+WPARAM MouseKeys(const display::KeyState& keys, WPARAM buttons) {
+  WPARAM w = buttons;
+  if (keys.shift) w |= MK_SHIFT;
+  if (keys.control) w |= MK_CONTROL;
+  return w;
+}
+
+WPARAM& ButtonsDown() {
+  static WPARAM buttons = 0;
+  return buttons;
+}
+
+void DeliverKey(const display::InputEvent& e, bool down) {
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  if (!target || !Accepts(target)) return;
+  display::KeyState keys = display::Display::Get().Keys();
+  bool alt = keys.alt || (down && e.vk == VK_MENU);
+  UINT message;
+  if (down) {
+    message = (alt && !keys.control) || e.vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  } else {
+    message = (alt && !keys.control) || e.vk == VK_MENU || e.vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP;
+  }
+  WORD flags = down ? e.ch : 0;
+  if (alt) flags |= 0x2000;
+  if (e.repeat || !down) flags |= 0x4000;
+  if (!down) flags |= 0x8000;
+  MSG msg{target, message, e.vk, MAKELONG(1, flags), MessageQueue::Get().Now(),
+          {static_cast<std::int16_t>(e.x), static_cast<std::int16_t>(e.y)}};
+  MessageQueue::Get().PostInput(msg);
+}
+
+void DeliverMouse(const display::InputEvent& e) {
+  WindowTable& table = WindowTable::Get();
+  HWND target = GetCapture();
+  if (!target) target = table.WindowAt(e.x, e.y);
+  if (!target || !Accepts(target)) return;
+
+  static constexpr WPARAM kButtonBits[] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
+  static constexpr UINT kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+  static constexpr UINT kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+  static constexpr UINT kDouble[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
+  int button = e.button >= 0 && e.button < 3 ? e.button : 0;
+  DWORD now = MessageQueue::Get().Now();
+
+  UINT message = WM_MOUSEMOVE;
+  if (e.kind == display::InputEvent::Kind::ButtonDown) {
+    ButtonsDown() |= kButtonBits[button];
+    message = kDown[button];
+    ClickState& last = LastClick();
+    Window* w = table.Find(target);
+    bool dbl = w != nullptr && w->cls && (w->cls->style & CS_DBLCLKS) != 0 &&
+               last.hwnd == target && last.button == button && now - last.time <= kDoubleClickMs &&
+               std::abs(e.x - last.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+               std::abs(e.y - last.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (dbl) {
+      message = kDouble[button];
+      last = ClickState{};
+    } else {
+      last = ClickState{target, button, now, e.x, e.y};
+    }
+    HWND top = TopLevelOf(target);
+    if (top != GetActiveWindow()) Activate(top);
+  } else if (e.kind == display::InputEvent::Kind::ButtonUp) {
+    ButtonsDown() &= static_cast<WPARAM>(~kButtonBits[button]);
+    message = kUp[button];
+  }
+
+  LRESULT hit = HTCLIENT;
+  if (!GetCapture()) hit = Send(target, WM_NCHITTEST, 0, MAKELONG(e.x, e.y));
+  if (table.Find(target) == nullptr) return;
+  Send(target, WM_SETCURSOR, target.value, MAKELONG(static_cast<WORD>(hit), message));
+  if (table.Find(target) == nullptr) return;
+
+  POINT screen{static_cast<std::int16_t>(e.x), static_cast<std::int16_t>(e.y)};
+  MSG msg{target, message, MouseKeys(display::Display::Get().Keys(), ButtonsDown()), 0, now,
+          screen};
+  if (hit == HTCLIENT) {
+    POINT client = screen;
+    ScreenToClient(target, &client);
+    msg.lParam = MAKELONG(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+  } else {
+    // Outside the client area the non-client messages carry the hit-test code and the
+    // screen position.
+    msg.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    msg.wParam = static_cast<WPARAM>(hit);
+    msg.lParam = MAKELONG(static_cast<WORD>(e.x), static_cast<WORD>(e.y));
+  }
+  MessageQueue::Get().PostInput(msg);
+}
+
+}  // namespace
+
+void DeliverInput(const display::InputEvent& e) {
+  using Kind = display::InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::KeyDown:
+      DeliverKey(e, true);
+      break;
+    case Kind::KeyUp:
+      DeliverKey(e, false);
+      break;
+    case Kind::MouseMove:
+    case Kind::ButtonDown:
+    case Kind::ButtonUp:
+      DeliverMouse(e);
+      break;
+    case Kind::FocusIn:
+      ApplicationFocus(true);
+      break;
+    case Kind::FocusOut:
+      ApplicationFocus(false);
+      break;
+  }
+}
+
+BYTE CharOfKeyMessage(LPARAM lParam) { return static_cast<BYTE>((lParam >> 16) & 0xFF); }
+
+}  // namespace platform::user

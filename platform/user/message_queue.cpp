@@ -1,0 +1,185 @@
+#include "user/message_queue.h"
+
+#include "gdi/screen_dc.h"
+#include "user/input.h"
+#include "user/timers.h"
+#include "user/window.h"
+
+namespace platform::user {
+namespace {
+
+bool InRange(UINT message, UINT first, UINT last) {
+  return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
+bool ForWindow(HWND hwnd, HWND filter) {
+  if (!filter) return true;
+  for (HWND h = hwnd; h; h = GetParent(h)) {
+    if (h == filter) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+MessageQueue& MessageQueue::Get() {
+  static MessageQueue queue;
+  return queue;
+}
+
+void MessageQueue::Post(const MSG& msg) { posted_.push_back(msg); }
+void MessageQueue::PostFront(const MSG& msg) { posted_.push_front(msg); }
+
+void MessageQueue::PostInput(const MSG& msg) {
+  // Mouse movements not yet taken merge into the latest one.
+  if (msg.message == WM_MOUSEMOVE && !input_.empty() && input_.back().message == WM_MOUSEMOVE &&
+      input_.back().hwnd == msg.hwnd) {
+    input_.back() = msg;
+    return;
+  }
+  input_.push_back(msg);
+}
+
+void MessageQueue::PostQuit(int code) {
+  quit_ = true;
+  quitCode_ = code;
+}
+
+DWORD MessageQueue::Now() const {
+  return display::Display::Installed() ? display::Display::Get().Now() : 0;
+}
+
+bool MessageQueue::TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last,
+                            bool remove) {
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (ForWindow(it->hwnd, filter) && InRange(it->message, first, last)) {
+      msg = *it;
+      if (remove) queue.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MessageQueue::TakePaint(MSG& msg, HWND filter, bool remove) {
+  WindowTable& table = WindowTable::Get();
+  for (HWND h : table.AllWindows()) {
+    Window* w = table.Find(h);
+    if (w == nullptr || !ForWindow(h, filter)) continue;
+    if (w->frameDirty) {
+      w->frameDirty = false;
+      Send(h, WM_NCPAINT, 0, 0);
+      w = table.Find(h);
+      if (w == nullptr) continue;
+    }
+    if (!w->update.Empty()) {
+      msg = MSG{h, WM_PAINT, 0, 0, Now(), {}};
+      (void)remove;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MessageQueue::Take(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
+  if (TakeFrom(posted_, msg, filter, first, last, remove)) return true;
+  if (quit_ && InRange(WM_QUIT, first, last)) {
+    msg = MSG{HWND(), WM_QUIT, static_cast<WPARAM>(quitCode_), 0, Now(), {}};
+    if (remove) quit_ = false;
+    return true;
+  }
+  if (TakeFrom(input_, msg, filter, first, last, remove)) return true;
+  if (InRange(WM_PAINT, first, last) && TakePaint(msg, filter, remove)) return true;
+  if (InRange(WM_TIMER, first, last) && TakeTimer(msg, filter, Now(), remove)) {
+    if (remove) tickPending_ = true;
+    return true;
+  }
+  return false;
+}
+
+void MessageQueue::Flush() {
+  gdi::Screen& screen = gdi::Screen::Get();
+  Rect dirty = screen.TakeDirty();
+  display::Display& d = display::Display::Get();
+  if (!dirty.Empty()) d.Present(screen.Pixels(), dirty);
+  if (!firstFrameShown_) {
+    WindowTable& table = WindowTable::Get();
+    bool shown = false;
+    bool painting = false;
+    for (HWND h : table.AllWindows()) {
+      Window* w = table.Find(h);
+      if (w == nullptr || !table.ShownOnScreen(*w)) continue;
+      shown = true;
+      painting = painting || !w->update.Empty() || w->frameDirty;
+    }
+    if (shown && !painting) {
+      firstFrameShown_ = true;
+      d.FirstFrameShown();
+    }
+  }
+  if (tickPending_) {
+    tickPending_ = false;
+    d.TickDone();
+  }
+}
+
+void MessageQueue::PumpInput(std::optional<std::uint32_t> deadline) {
+  std::vector<display::InputEvent> events;
+  if (!display::Display::Get().WaitForInput(deadline, events)) throw ProgramExit{kStatusDisplayLost};
+  for (const display::InputEvent& e : events) DeliverInput(e);
+}
+
+bool MessageQueue::Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove, bool wait) {
+  for (;;) {
+    Flush();
+    PumpInput(Now());
+    if (Take(msg, filter, first, last, remove)) return true;
+    if (!wait) return false;
+    Flush();
+    PumpInput(NextTimerDue());
+    if (Take(msg, filter, first, last, remove)) return true;
+  }
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+BOOL GetMessage(LPMSG lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax) {
+  MessageQueue::Get().Next(*lpmsg, hwnd, uMsgFilterMin, uMsgFilterMax, true, true);
+  return lpmsg->message != WM_QUIT;
+}
+
+BOOL PeekMessage(LPMSG lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UINT fuRemove) {
+  return MessageQueue::Get().Next(*lpmsg, hwnd, uFilterFirst, uFilterLast,
+                                  (fuRemove & PM_REMOVE) != 0, false);
+}
+
+BOOL PostMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (hwnd && WindowTable::Get().Find(hwnd) == nullptr) return FALSE;
+  MessageQueue::Get().Post(MSG{hwnd, uMsg, wParam, lParam, MessageQueue::Get().Now(), {}});
+  return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return Send(hwnd, uMsg, wParam, lParam);
+}
+
+void PostQuitMessage(int nExitCode) { MessageQueue::Get().PostQuit(nExitCode); }
+
+LONG DispatchMessage(const MSG* lpmsg) {
+  if (!lpmsg->hwnd) return 0;
+  return Send(lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);
+}
+
+BOOL TranslateMessage(const MSG* lpmsg) {
+  if (lpmsg->message != WM_KEYDOWN && lpmsg->message != WM_SYSKEYDOWN) return FALSE;
+  BYTE ch = CharOfKeyMessage(lpmsg->lParam);
+  if (ch == 0) return FALSE;
+  UINT message = lpmsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  MessageQueue::Get().PostFront(
+      MSG{lpmsg->hwnd, message, ch, lpmsg->lParam, lpmsg->time, lpmsg->pt});
+  return TRUE;
+}
+
+DWORD GetTickCount() { return MessageQueue::Get().Now(); }

@@ -1,0 +1,53 @@
+// The program's one message queue: posted messages, input, paint, timers and the quit flag, in
+// the order in which Windows hands them out.
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "display/display.h"
+#include "exit_status.h"
+#include "windows.h"
+
+namespace platform::user {
+
+class MessageQueue {
+ public:
+  static MessageQueue& Get();
+
+  void Post(const MSG& msg);
+  void PostFront(const MSG& msg);
+  void PostInput(const MSG& msg);
+  void PostQuit(int code);
+
+  // Takes the next message that passes the filter. With `wait`, blocks (advancing a virtual
+  // clock) until there is one; without, returns false when there is none.
+  bool Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove, bool wait);
+
+  // Input, paint and timers are looked at anew each time; this brings the screen up to date
+  // and tells the display what has happened since the last call.
+  void Flush();
+
+  DWORD Now() const;
+
+ private:
+  bool Take(MSG& msg, HWND filter, UINT first, UINT last, bool remove);
+  bool TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last,
+                bool remove);
+  bool TakePaint(MSG& msg, HWND filter, bool remove);
+  void PumpInput(std::optional<std::uint32_t> deadline);
+
+  std::deque<MSG> posted_;
+  std::deque<MSG> input_;
+  bool quit_ = false;
+  int quitCode_ = 0;
+  bool tickPending_ = false;
+  bool firstFrameShown_ = false;
+};
+
+// Ends the program with the given status from anywhere inside it; caught by the start-up code.
+struct ProgramExit {
+  int status;
+};
+
+}  // namespace platform::user

@@ -1,0 +1,107 @@
+// Windows and window classes: the table of live windows, their stacking order and geometry.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdi/region.h"
+#include "windows.h"
+
+namespace platform::user {
+
+struct WindowClass {
+  std::string name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  HINSTANCE instance;
+  HICON icon;
+  HCURSOR cursor;
+  HBRUSH background;
+  int windowExtra = 0;
+};
+
+struct Window {
+  HWND hwnd;
+  std::shared_ptr<const WindowClass> cls;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  Rect rect;  // the whole window, screen pixels
+  std::string text;
+  HWND parent;  // child windows
+  HWND owner;   // top-level windows owned by another
+  HINSTANCE instance;
+  WORD id = 0;
+  std::vector<BYTE> extra;
+  std::vector<HWND> children;  // bottom to top
+  Region update;               // screen pixels of the client area still to paint
+  bool erase = false;          // the update region still needs WM_ERASEBKGND
+  bool frameDirty = false;     // the non-client area needs WM_NCPAINT
+  bool active = false;         // caption drawn active
+  bool destroying = false;
+
+  bool Visible() const { return (style & WS_VISIBLE) != 0; }
+  bool Child() const { return (style & WS_CHILD) != 0; }
+  bool Enabled() const { return (style & WS_DISABLED) == 0; }
+};
+
+// Frame widths of a window, from its styles.
+struct FrameMetrics {
+  int border = 0;   // each side
+  int caption = 0;  // below the top border
+};
+FrameMetrics FrameOf(DWORD style, DWORD exStyle);
+
+// The table of windows. All geometry is in screen pixels.
+class WindowTable {
+ public:
+  static WindowTable& Get();
+
+  Window* Find(HWND hwnd);
+  Window& Add(Window w);
+  void Remove(HWND hwnd);
+
+  // Top-level windows, bottom to top.
+  const std::vector<HWND>& TopLevels() const { return topLevels_; }
+  void RaiseTopLevel(HWND hwnd);
+
+  // The client area of a window.
+  Rect ClientRect(const Window& w) const;
+  // Where the window may draw: its area, within its parents' client areas, less what windows
+  // above it and its own children cover. `client` limits it to the client area.
+  Region VisibleRegion(const Window& w, bool client);
+  // Whether the window and all its parents are visible.
+  bool ShownOnScreen(const Window& w);
+  // The window that owns the pixel at (x, y), deepest child first; 0 when none.
+  HWND WindowAt(int x, int y);
+
+  // Marks the given screen area for repainting in every window that shows part of it.
+  void InvalidateScreen(const Region& area);
+
+  const std::vector<std::shared_ptr<WindowClass>>& Classes() const { return classes_; }
+  std::vector<std::shared_ptr<WindowClass>>& Classes() { return classes_; }
+
+  // The windows in painting order, each visible one once.
+  std::vector<HWND> AllWindows() const;
+
+ private:
+  WORD NextHandle();
+  void Cover(const Window& w, Region& region, bool sameLevelAbove);
+  HWND ChildAt(const Window& parent, int x, int y);
+
+  std::vector<HWND> topLevels_;
+  std::vector<std::shared_ptr<WindowClass>> classes_;
+  WORD lastHandle_ = 0;
+};
+
+// Sends a message to a window's procedure; 0 for a window that is gone.
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The top-level window that a window belongs to.
+HWND TopLevelOf(HWND hwnd);
+
+// A DC for the whole window, frame included, where the window shows.
+HDC WindowFrameDC(HWND hwnd);
+
+}  // namespace platform::user

@@ -1,0 +1,355 @@
+// Creating, showing, moving and destroying windows, and what a window keeps.
+#include <algorithm>
+#include <cstring>
+
+#include "display/display.h"
+#include "user/desktop.h"
+#include "user/far_pointer.h"
+#include "user/focus.h"
+#include "user/timers.h"
+#include "user/window.h"
+
+namespace platform::user {
+namespace {
+
+std::shared_ptr<const WindowClass> FindClass(LPCSTR name) {
+  if (name == nullptr || IS_INTRESOURCE(name)) return nullptr;
+  for (const auto& cls : WindowTable::Get().Classes()) {
+    if (lstrcmpi(cls->name.c_str(), name) == 0) return cls;
+  }
+  return nullptr;
+}
+
+void TellDisplay(const Window& w) {
+  if (w.Child() || !display::Display::Installed()) return;
+  display::Display::Get().UpdateWindow(display::TopLevelWindow{
+      w.hwnd.value, w.rect, w.text, w.cls ? w.cls->name : std::string(), w.Visible(),
+      (w.exStyle & WS_EX_TOPMOST) != 0, w.active});
+}
+
+// The screen area that a window covers now; what lies under it must be drawn again once it is
+// gone from there.
+Region Covered(Window& w) { return WindowTable::Get().VisibleRegion(w, false); }
+
+void Uncover(const Region& area) {
+  if (area.Empty()) return;
+  WindowTable::Get().InvalidateScreen(area);
+  RestoreDesktop(area);
+}
+
+void OffsetTree(Window& w, int dx, int dy) {
+  w.rect = w.rect.Offset(dx, dy);
+  w.update = w.update.Offset(dx, dy);
+  for (HWND c : w.children) {
+    if (Window* child = WindowTable::Get().Find(c)) OffsetTree(*child, dx, dy);
+  }
+}
+
+void DestroyTree(HWND hwnd) {
+  WindowTable& table = WindowTable::Get();
+  Window* w = table.Find(hwnd);
+  if (w == nullptr) return;
+  Send(hwnd, WM_DESTROY, 0, 0);
+  w = table.Find(hwnd);
+  if (w == nullptr) return;
+  std::vector<HWND> children = w->children;
+  for (HWND c : children) DestroyTree(c);
+  Send(hwnd, WM_NCDESTROY, 0, 0);
+  KillTimersOf(hwnd);
+  bool topLevel = table.Find(hwnd) != nullptr && !table.Find(hwnd)->Child();
+  table.Remove(hwnd);
+  if (topLevel && display::Display::Installed()) display::Display::Get().DestroyWindow(hwnd.value);
+}
+
+}  // namespace
+}  // namespace platform::user
+
+using namespace platform;
+using namespace platform::user;
+
+HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                    int x, int y, int nWidth, int nHeight, HWND hwndParent, HMENU hmenu,
+                    HINSTANCE hinst, void*) {
+  WindowTable& table = WindowTable::Get();
+  std::shared_ptr<const WindowClass> cls = FindClass(lpszClassName);
+  if (!cls) return HWND();
+  Window* parent = table.Find(hwndParent);
+  bool child = (dwStyle & WS_CHILD) != 0;
+  if (child && parent == nullptr) return HWND();
+  if (x == CW_USEDEFAULT) x = 0;
+  if (y == CW_USEDEFAULT) y = 0;
+  if (nWidth == CW_USEDEFAULT) nWidth = GetSystemMetrics(SM_CXSCREEN) / 2;
+  if (nHeight == CW_USEDEFAULT) nHeight = GetSystemMetrics(SM_CYSCREEN) / 2;
+
+  Window w;
+  w.cls = cls;
+  w.proc = cls->proc;
+  w.style = dwStyle & ~WS_VISIBLE;
+  w.exStyle = dwExStyle;
+  w.rect = Rect{x, y, x + std::max(nWidth, 0), y + std::max(nHeight, 0)};
+  if (child) {
+    Rect pc = table.ClientRect(*parent);
+    w.rect = w.rect.Offset(pc.left, pc.top);
+    w.parent = hwndParent;
+    w.id = hmenu.value;
+  } else {
+    w.owner = hwndParent ? TopLevelOf(hwndParent) : HWND();
+  }
+  w.text = lpszWindowName != nullptr ? lpszWindowName : "";
+  w.instance = hinst;
+  w.extra.assign(static_cast<size_t>(std::max(cls->windowExtra, 0)), 0);
+  HWND hwnd = table.Add(std::move(w)).hwnd;
+
+  if (Send(hwnd, WM_NCCREATE, 0, 0) == 0 || Send(hwnd, WM_CREATE, 0, 0) == -1) {
+    DestroyWindow(hwnd);
+    return HWND();
+  }
+  if (Window* created = table.Find(hwnd)) {
+    TellDisplay(*created);
+    if ((dwStyle & WS_VISIBLE) != 0) ShowWindow(hwnd, SW_SHOW);
+  }
+  return table.Find(hwnd) != nullptr ? hwnd : HWND();
+}
+
+HWND CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                  int nWidth, int nHeight, HWND hwndParent, HMENU hmenu, HINSTANCE hinst,
+                  void* lpvCreateParams) {
+  return CreateWindowEx(0, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight,
+                        hwndParent, hmenu, hinst, lpvCreateParams);
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  WindowTable& table = WindowTable::Get();
+  Window* w = table.Find(hwnd);
+  if (w == nullptr || w->destroying) return FALSE;
+  w->destroying = true;
+  if (!w->Child()) {
+    std::vector<HWND> owned;
+    for (HWND h : table.TopLevels()) {
+      Window* o = table.Find(h);
+      if (o != nullptr && o->owner == hwnd) owned.push_back(h);
+    }
+    for (HWND h : owned) DestroyWindow(h);
+  }
+  w = table.Find(hwnd);
+  if (w == nullptr) return TRUE;
+  Region covered = w->Visible() ? Covered(*w) : Region();
+  w->style &= ~WS_VISIBLE;
+  WindowGoing(hwnd, true);
+  DestroyTree(hwnd);
+  Uncover(covered);
+  return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) { return WindowTable::Get().Find(hwnd) != nullptr ? TRUE : FALSE; }
+
+BOOL ShowWindow(HWND hwnd, int nCmdShow) {
+  WindowTable& table = WindowTable::Get();
+  Window* w = table.Find(hwnd);
+  if (w == nullptr) return FALSE;
+  BOOL wasVisible = w->Visible() ? TRUE : FALSE;
+  if (nCmdShow == SW_HIDE) {
+    if (!wasVisible) return FALSE;
+    Send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+    if ((w = table.Find(hwnd)) == nullptr) return wasVisible;
+    Region covered = Covered(*w);
+    w->style &= ~WS_VISIBLE;
+    if (GetActiveWindow() == hwnd || (GetFocus() && TopLevelOf(GetFocus()) == hwnd && w->Child())) {
+      WindowGoing(hwnd, !w->Child());
+    }
+    TellDisplay(*w);
+    Uncover(covered);
+    return wasVisible;
+  }
+  if (!wasVisible) {
+    Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+    if ((w = table.Find(hwnd)) == nullptr) return wasVisible;
+    w->style |= WS_VISIBLE;
+    table.InvalidateScreen(Covered(*w));
+    TellDisplay(*w);
+    if (!w->Child() && (w->exStyle & WS_EX_TOPMOST) != 0 && display::Display::Installed()) {
+      display::Display::Get().GrabInput();
+    }
+  }
+  bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
+                  nCmdShow != SW_SHOWMINNOACTIVE;
+  if (activate && (w = table.Find(hwnd)) != nullptr && !w->Child()) Activate(hwnd);
+  return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  return w != nullptr && WindowTable::Get().ShownOnScreen(*w) ? TRUE : FALSE;
+}
+
+// A window's content is not kept when it moves, so it is always drawn anew there.
+void MoveWindow(HWND hwnd, int nLeft, int nTop, int nWidth, int nHeight, BOOL) {
+  WindowTable& table = WindowTable::Get();
+  Window* w = table.Find(hwnd);
+  if (w == nullptr) return;
+  if (w->Child()) {
+    if (Window* parent = table.Find(w->parent)) {
+      Rect pc = table.ClientRect(*parent);
+      nLeft += pc.left;
+      nTop += pc.top;
+    }
+  }
+  Region covered = w->Visible() ? Covered(*w) : Region();
+  Rect before = w->rect;
+  OffsetTree(*w, nLeft - before.left, nTop - before.top);
+  w->rect.right = w->rect.left + std::max(nWidth, 0);
+  w->rect.bottom = w->rect.top + std::max(nHeight, 0);
+  if (w->Visible()) {
+    Region now = Covered(*w);
+    for (const Rect& r : now.Rects()) covered = covered.Subtract(r);
+    table.InvalidateScreen(now);
+    Uncover(covered);
+  }
+  TellDisplay(*w);
+  Rect client = table.ClientRect(*w);
+  Send(hwnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));
+  Send(hwnd, WM_SIZE, 0,
+       MAKELONG(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
+}
+
+void GetWindowRect(HWND hwnd, LPRECT lprc) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  Rect r = w != nullptr ? w->rect : Rect{};
+  SetRect(lprc, r.left, r.top, r.right, r.bottom);
+}
+
+void GetClientRect(HWND hwnd, LPRECT lprc) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  Rect r = w != nullptr ? WindowTable::Get().ClientRect(*w) : Rect{};
+  SetRect(lprc, 0, 0, r.Width(), r.Height());
+}
+
+void ClientToScreen(HWND hwnd, LPPOINT lppt) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return;
+  Rect c = WindowTable::Get().ClientRect(*w);
+  lppt->x = static_cast<std::int16_t>(lppt->x + c.left);
+  lppt->y = static_cast<std::int16_t>(lppt->y + c.top);
+}
+
+void ScreenToClient(HWND hwnd, LPPOINT lppt) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return;
+  Rect c = WindowTable::Get().ClientRect(*w);
+  lppt->x = static_cast<std::int16_t>(lppt->x - c.left);
+  lppt->y = static_cast<std::int16_t>(lppt->y - c.top);
+}
+
+void SetWindowText(HWND hwnd, LPCSTR lpsz) {
+  FarPointer text(lpsz != nullptr ? lpsz : "");
+  Send(hwnd, WM_SETTEXT, 0, text.Token());
+}
+
+int GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax) {
+  if (lpsz == nullptr || cbMax <= 0) return 0;
+  lpsz[0] = 0;
+  FarPointer buffer(lpsz);
+  return static_cast<int>(Send(hwnd, WM_GETTEXT, static_cast<WPARAM>(std::min(cbMax, 0xFFFF)),
+                               buffer.Token()));
+}
+
+int GetWindowTextLength(HWND hwnd) {
+  return static_cast<int>(Send(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+WORD GetWindowWord(HWND hwnd, int nOffset) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return 0;
+  switch (nOffset) {
+    case GWW_HINSTANCE:
+      return w->instance.value;
+    case GWW_HWNDPARENT:
+      return w->Child() ? w->parent.value : w->owner.value;
+    case GWW_ID:
+      return w->id;
+  }
+  if (nOffset < 0 || static_cast<size_t>(nOffset) + 2 > w->extra.size()) return 0;
+  WORD v;
+  std::memcpy(&v, w->extra.data() + nOffset, 2);
+  return v;
+}
+
+WORD SetWindowWord(HWND hwnd, int nOffset, WORD nVal) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return 0;
+  WORD old = GetWindowWord(hwnd, nOffset);
+  switch (nOffset) {
+    case GWW_ID:
+      w->id = nVal;
+      return old;
+    case GWW_HINSTANCE:
+      w->instance = HINSTANCE(nVal);
+      return old;
+  }
+  if (nOffset < 0 || static_cast<size_t>(nOffset) + 2 > w->extra.size()) return 0;
+  std::memcpy(w->extra.data() + nOffset, &nVal, 2);
+  return old;
+}
+
+LONG GetWindowLong(HWND hwnd, int nOffset) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return 0;
+  switch (nOffset) {
+    case GWL_STYLE:
+      return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(w->exStyle);
+  }
+  if (nOffset < 0 || static_cast<size_t>(nOffset) + 4 > w->extra.size()) return 0;
+  LONG v;
+  std::memcpy(&v, w->extra.data() + nOffset, 4);
+  return v;
+}
+
+LONG SetWindowLong(HWND hwnd, int nOffset, LONG nVal) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return 0;
+  LONG old = GetWindowLong(hwnd, nOffset);
+  switch (nOffset) {
+    case GWL_STYLE:
+      w->style = (static_cast<DWORD>(nVal) & ~WS_VISIBLE) | (w->style & WS_VISIBLE);
+      w->frameDirty = true;
+      return old;
+    case GWL_EXSTYLE:
+      w->exStyle = static_cast<DWORD>(nVal);
+      return old;
+  }
+  if (nOffset < 0 || static_cast<size_t>(nOffset) + 4 > w->extra.size()) return 0;
+  std::memcpy(w->extra.data() + nOffset, &nVal, 4);
+  return old;
+}
+
+HWND GetParent(HWND hwnd) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return HWND();
+  return w->Child() ? w->parent : w->owner;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL fEnable) {
+  WindowTable& table = WindowTable::Get();
+  Window* w = table.Find(hwnd);
+  if (w == nullptr) return FALSE;
+  BOOL wasDisabled = w->Enabled() ? FALSE : TRUE;
+  if ((fEnable != 0) == w->Enabled()) return wasDisabled;
+  if (fEnable) {
+    w->style &= ~WS_DISABLED;
+  } else {
+    w->style |= WS_DISABLED;
+    if (GetFocus() && (GetFocus() == hwnd)) SetFocus(HWND());
+  }
+  Send(hwnd, WM_ENABLE, fEnable ? TRUE : FALSE, 0);
+  if ((w = table.Find(hwnd)) != nullptr && w->Visible()) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  return w != nullptr && w->Enabled() ? TRUE : FALSE;
+}
