@@ -16,6 +16,7 @@
 #include "kernel/instance_lock.h"
 #include "kernel/module_definition.h"
 #include "user/desktop.h"
+#include "user/icons.h"
 #include "user/message_queue.h"
 
 namespace platform::kernel {
@@ -101,6 +102,7 @@ int RunProgram(std::unique_ptr<display::Display> display, const std::string& com
   } catch (const user::ProgramExit& exit) {
     status = exit.status;
   }
+  user::FreeIcons();
   return status;
 }
 

@@ -4,6 +4,7 @@
 
 #include "gdi/screen_dc.h"
 #include "kernel/resources.h"
+#include "user/icons.h"
 #include "windows.h"
 
 namespace {
@@ -47,6 +48,19 @@ HICON LoadIcon(HINSTANCE hinst, LPCSTR pszIcon) {
   Loaded()[key] = icon;
   return icon;
 }
+
+namespace platform::user {
+
+void FreeIcons() {
+  for (auto& [handle, icon] : Icons()) {
+    DeleteObject(icon.bitmaps.colour);
+    DeleteObject(icon.bitmaps.mask);
+  }
+  Icons().clear();
+  Loaded().clear();
+}
+
+}  // namespace platform::user
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON hicon) {
   auto it = Icons().find(hicon.value);
