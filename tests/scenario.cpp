@@ -1,0 +1,61 @@
+#include "scenario.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "kernel/startup.h"
+#include "skeleton.h"
+#include "user/message_queue.h"
+
+namespace scenario {
+
+std::uint32_t DesktopPixel(int x, int y) {
+  return static_cast<std::uint32_t>(((x & 0xFF) << 16) | ((y & 0xFF) << 8) |
+                                    (((x >> 8) & 0xF) << 4) | ((y >> 8) & 0xF));
+}
+
+Scenario::Scenario(int width, int height) : width_(width), height_(height) {
+  char pattern[] = "/tmp/quarbel-scenario-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+  windir_ = pattern;
+  setenv("QUARBEL_WINDIR", windir_.c_str(), 1);
+  std::vector<std::uint32_t> desktop(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) desktop[static_cast<size_t>(y) * width + x] = DesktopPixel(x, y);
+  }
+  owned_ = std::make_unique<platform::display::HeadlessDisplay>(width, height, std::move(desktop));
+  display_ = owned_.get();
+}
+
+Scenario::~Scenario() {
+  std::error_code ec;
+  std::filesystem::remove_all(windir_, ec);
+}
+
+void Scenario::WriteIni(const std::string& content) {
+  std::ofstream(windir_ / "control.ini", std::ios::binary) << content;
+}
+
+std::string Scenario::ReadIni() const {
+  std::ifstream in(windir_ / "control.ini", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Scenario::Run(const std::string& commandLine) {
+  display_->OnFrame([this](int tick) {
+    for (auto& check : checks_) check(tick);
+    if (tick == stopTick_) throw platform::user::ProgramExit{kStopped};
+  });
+  if (!owned_) throw std::logic_error("a scenario runs once");
+  return platform::kernel::RunProgram(std::move(owned_), commandLine, WinMain);
+}
+
+std::uint32_t Scenario::Pixel(int x, int y) const {
+  return display_->Shown()[static_cast<size_t>(y) * width_ + x];
+}
+
+}  // namespace scenario

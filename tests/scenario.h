@@ -1,0 +1,57 @@
+// A whole run of the program in this process, on a headless screen with a virtual clock: the
+// test schedules input and checks, runs the program, and looks at the screen, the profile file
+// and the exit status.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/headless/headless_display.h"
+
+namespace scenario {
+
+// A status of the test's own with which the run ends when the test stops it.
+constexpr int kStopped = 99;
+
+// The desktop picture of the scenarios: every pixel tells where it came from.
+std::uint32_t DesktopPixel(int x, int y);
+
+class Scenario {
+ public:
+  explicit Scenario(int width = 640, int height = 480);
+  ~Scenario();
+  Scenario(const Scenario&) = delete;
+  Scenario& operator=(const Scenario&) = delete;
+
+  platform::display::HeadlessDisplay& Display() { return *display_; }
+  const std::filesystem::path& WindowsDirectory() const { return windir_; }
+  void WriteIni(const std::string& content);
+  std::string ReadIni() const;
+
+  // Runs `check` after each timer tick (tick numbers from 1) and, with 0, once the first window
+  // has been shown and erased.
+  void EveryFrame(std::function<void(int)> check) { checks_.push_back(std::move(check)); }
+  // Ends the run with kStopped after the given tick.
+  void StopAfterTick(int tick) { stopTick_ = tick; }
+
+  // Runs the program with the command line until it ends; returns its exit status.
+  int Run(const std::string& commandLine);
+
+  std::uint32_t Pixel(int x, int y) const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  int width_;
+  int height_;
+  std::filesystem::path windir_;
+  platform::display::HeadlessDisplay* display_;
+  std::unique_ptr<platform::display::HeadlessDisplay> owned_;
+  std::vector<std::function<void(int)>> checks_;
+  int stopTick_ = -1;
+};
+
+}  // namespace scenario

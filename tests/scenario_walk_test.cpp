@@ -1,0 +1,223 @@
+// The walk as the user sees it, tick by tick, on screens of several widths.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "gdi/screen_dc.h"
+#include "kernel/resources.h"
+#include "scenario.h"
+
+namespace {
+
+using platform::Rect;
+using scenario::DesktopPixel;
+using scenario::Scenario;
+
+constexpr int kFrameWidth = 168;
+constexpr int kFrameHeight = 189;
+constexpr std::uint32_t kKeyColour = 0x808080;
+const Rect kPromptRect{5, 10, 100, 50};
+
+// A frame of the walk as its resource holds it, in screen colours.
+struct Frame {
+  std::vector<std::uint32_t> pixels;  // top-down
+  std::uint32_t At(int col, int row) const { return pixels[row * kFrameWidth + col]; }
+};
+
+Frame LoadFrame(const char* name) {
+  auto dib = platform::kernel::FindResourceData(platform::kernel::ResourceType::Bitmap, name);
+  EXPECT_GE(dib.size(), 40u + 64u) << name;
+  std::uint32_t headerSize;
+  std::memcpy(&headerSize, dib.data(), 4);
+  const std::uint8_t* palette = dib.data() + headerSize;
+  const std::uint8_t* bits = palette + 64;
+  int stride = (kFrameWidth * 4 + 31) / 32 * 4;
+  Frame frame{std::vector<std::uint32_t>(kFrameWidth * kFrameHeight)};
+  for (int row = 0; row < kFrameHeight; ++row) {
+    const std::uint8_t* line = bits + (kFrameHeight - 1 - row) * stride;
+    for (int col = 0; col < kFrameWidth; ++col) {
+      int index = (col % 2 == 0) ? line[col / 2] >> 4 : line[col / 2] & 0xF;
+      const std::uint8_t* q = palette + 4 * index;
+      frame.pixels[row * kFrameWidth + col] =
+          static_cast<std::uint32_t>(q[2] << 16 | q[1] << 8 | q[0]);
+    }
+  }
+  return frame;
+}
+
+const Frame& FrameNamed(const std::string& name) {
+  static std::map<std::string, Frame> frames;
+  auto it = frames.find(name);
+  if (it == frames.end()) it = frames.emplace(name, LoadFrame(name.c_str())).first;
+  return it->second;
+}
+
+// Where the walk stands after a tick.
+int PictureLeft(int width, int tick) { return width - 5 * (tick + 1); }
+
+const char* FrameForRemainder(int r) {
+  switch (r) {
+    case 1:
+      return "TRAKKO1";
+    case 2:
+      return "TRAKKO2";
+    case 3:
+      return "TRAKKO";
+  }
+  return nullptr;
+}
+
+// The leftmost columns of the captured picture stand from x = left to the right edge.
+void ExpectPicture(const Scenario& s, int left, int tick) {
+  for (int y = 0; y < s.Height(); y += 7) {
+    for (int x = std::max(left, 0); x < s.Width(); x += 3) {
+      ASSERT_EQ(s.Pixel(x, y), DesktopPixel(x - left, y))
+          << "tick " << tick << " at " << x << "," << y;
+    }
+  }
+}
+
+// The frame's non-key pixels stand with its right column at left - 1 and its bottom row on the
+// screen's bottom row.
+void ExpectFrame(const Scenario& s, const char* name, int left, int tick) {
+  const Frame& frame = FrameNamed(name);
+  int x0 = left - kFrameWidth;
+  int y0 = s.Height() - kFrameHeight;
+  for (int row = 0; row < kFrameHeight; ++row) {
+    for (int col = 0; col < kFrameWidth; ++col) {
+      int x = x0 + col;
+      if (x < 0 || frame.At(col, row) == kKeyColour) continue;
+      ASSERT_EQ(s.Pixel(x, y0 + row), frame.At(col, row))
+          << name << " at tick " << tick << ", frame pixel " << col << "," << row;
+    }
+  }
+}
+
+std::vector<std::uint32_t> Area(const Scenario& s, const Rect& r) {
+  std::vector<std::uint32_t> out;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) out.push_back(s.Pixel(x, y));
+  }
+  return out;
+}
+
+bool AllBlack(const Scenario& s, const Rect& r) {
+  for (std::uint32_t p : Area(s, r)) {
+    if (p != 0) return false;
+  }
+  return true;
+}
+
+bool HasWhite(const std::vector<std::uint32_t>& pixels) {
+  for (std::uint32_t p : pixels) {
+    if (p == 0xFFFFFF) return true;
+  }
+  return false;
+}
+
+TEST(Walk, FollowsTheTableOnA640x480Screen) {
+  Scenario s(640, 480);
+  std::vector<std::uint32_t> promptWithout, promptWith, promptBefore;
+  int checked = 0;
+  s.EveryFrame([&](int tick) {
+    const Rect screen{0, 0, 640, 480};
+    if (tick == 0) {
+      EXPECT_TRUE(AllBlack(s, screen)) << "the screen turns black first";
+      return;
+    }
+    std::vector<std::uint32_t> prompt = Area(s, kPromptRect);
+    if (tick == 128) {
+      EXPECT_TRUE(AllBlack(s, screen)) << "past the left edge the screen turns black";
+    } else if (tick == 129) {
+      ExpectPicture(s, 635, tick);
+      ExpectFrame(s, "TRAKKO", 635, tick);
+      EXPECT_TRUE(AllBlack(s, kPromptRect)) << "the prompt comes back only at tick 130";
+    } else if (tick == 127) {
+      ExpectPicture(s, 0, tick);
+    } else if (tick < 127) {
+      int left = PictureLeft(640, tick);
+      int r = left % 4;
+      ExpectPicture(s, left, tick);
+      if (const char* name = FrameForRemainder(r)) ExpectFrame(s, name, left, tick);
+      if (left > kPromptRect.right) {
+        if (tick == 1) promptWithout = prompt;
+        if (tick == 2) promptWith = prompt;
+        if (r == 2) {
+          EXPECT_EQ(prompt, promptWithout) << "tick " << tick;
+        } else if (r == 1) {
+          EXPECT_EQ(prompt, promptWith) << "tick " << tick;
+        } else {
+          EXPECT_EQ(prompt, promptBefore) << "tick " << tick;
+        }
+      }
+    }
+    promptBefore = prompt;
+    ++checked;
+  });
+  s.StopAfterTick(130);
+  EXPECT_EQ(s.Run("/s"), scenario::kStopped);
+  EXPECT_EQ(checked, 130);
+  EXPECT_TRUE(HasWhite(promptWithout)) << "the prompt is white on black";
+  EXPECT_NE(promptWith, promptWithout) << "the cursor blinks";
+}
+
+TEST(Walk, LastPictureOfA1024WideScreenStandsAtX4) {
+  Scenario s(1024, 200);
+  bool sawLast = false;
+  s.EveryFrame([&](int tick) {
+    if (tick == 203) {
+      ExpectPicture(s, 4, tick);
+      sawLast = true;
+    }
+    if (tick == 204) {
+      EXPECT_TRUE(AllBlack(s, Rect{0, 0, 1024, 200}));
+    }
+  });
+  s.StopAfterTick(204);
+  EXPECT_EQ(s.Run("/s"), scenario::kStopped);
+  EXPECT_TRUE(sawLast);
+}
+
+TEST(Walk, A642WideScreenStartsElsewhereInTheCycle) {
+  Scenario s(642, 480);
+  s.EveryFrame([&](int tick) {
+    if (tick < 1 || tick > 4) return;
+    int left = PictureLeft(642, tick);
+    // The creation step had remainder 1; the ticks go on with 0, 3, 2, 1.
+    static const char* const kExpected[] = {nullptr, nullptr, "TRAKKO", "TRAKKO2", "TRAKKO1"};
+    ASSERT_EQ(FrameForRemainder(left % 4) == nullptr, kExpected[tick] == nullptr);
+    if (kExpected[tick]) ExpectFrame(s, kExpected[tick], left, tick);
+    ExpectPicture(s, left, tick);
+  });
+  s.StopAfterTick(4);
+  EXPECT_EQ(s.Run("/s"), scenario::kStopped);
+}
+
+TEST(Walk, StepsLeakNoGdiObjects) {
+  Scenario s(320, 200);
+  platform::gdi::ObjectCounts before = platform::gdi::LiveObjects();
+  platform::gdi::ObjectCounts afterFirstStep;
+  s.EveryFrame([&](int tick) {
+    if (tick == 1) {
+      afterFirstStep = platform::gdi::LiveObjects();
+    }
+    if (tick == 1000) {
+      EXPECT_EQ(platform::gdi::LiveObjects(), afterFirstStep);
+    }
+  });
+  s.StopAfterTick(1000);
+  EXPECT_EQ(s.Run("/s"), scenario::kStopped);
+  EXPECT_GT(afterFirstStep.Total(), before.Total()) << "the window's DC and the captured screen";
+}
+
+TEST(Walk, AWholeRunEndsWithTheObjectsItBeganWith) {
+  Scenario s(320, 200);
+  platform::gdi::ObjectCounts before = platform::gdi::LiveObjects();
+  s.Display().At(3000, [&] { s.Display().Key(0x41, 'a'); });
+  EXPECT_EQ(s.Run("/s"), 0);
+  EXPECT_EQ(platform::gdi::LiveObjects(), before);
+}
+
+}  // namespace
