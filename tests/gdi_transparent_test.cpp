@@ -1,0 +1,164 @@
+// The colour-keyed drawing that the saver does with nine blits through masks, on the screen
+// and on a memory DC.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gdi_test_support.h"
+
+namespace {
+
+using gdi_test::MemoryBitmap;
+using gdi_test::ScreenAt;
+using gdi_test::ScreenDc;
+using platform::Rect;
+using platform::Region;
+using platform::gdi::LiveObjects;
+using platform::gdi::Screen;
+
+constexpr COLORREF kKey = RGB(128, 128, 128);
+
+// The saver's routine: where hBitmap has cTransparentColor the destination stays, elsewhere it
+// takes the bitmap's pixel.
+void DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xStart, short yStart,
+                           COLORREF cTransparentColor) {
+  BITMAP bm;
+  COLORREF cColor;
+  HBITMAP bmAndBack, bmAndObject, bmAndMem, bmSave;
+  HGDIOBJ bmBackOld, bmObjectOld, bmMemOld, bmSaveOld;
+  HDC hdcMem, hdcBack, hdcObject, hdcTemp, hdcSave;
+  POINT ptSize;
+
+  hdcTemp = CreateCompatibleDC(hdc);
+  SelectObject(hdcTemp, hBitmap);
+  GetObject(hBitmap, sizeof(BITMAP), &bm);
+  ptSize.x = bm.bmWidth;
+  ptSize.y = bm.bmHeight;
+  DPtoLP(hdcTemp, &ptSize, 1);
+
+  hdcBack = CreateCompatibleDC(hdc);
+  hdcObject = CreateCompatibleDC(hdc);
+  hdcMem = CreateCompatibleDC(hdc);
+  hdcSave = CreateCompatibleDC(hdc);
+
+  bmAndBack = CreateBitmap(ptSize.x, ptSize.y, 1, 1, NULL);
+  bmAndObject = CreateBitmap(ptSize.x, ptSize.y, 1, 1, NULL);
+  bmAndMem = CreateCompatibleBitmap(hdc, ptSize.x, ptSize.y);
+  bmSave = CreateCompatibleBitmap(hdc, ptSize.x, ptSize.y);
+
+  bmBackOld = SelectObject(hdcBack, bmAndBack);
+  bmObjectOld = SelectObject(hdcObject, bmAndObject);
+  bmMemOld = SelectObject(hdcMem, bmAndMem);
+  bmSaveOld = SelectObject(hdcSave, bmSave);
+
+  SetMapMode(hdcTemp, GetMapMode(hdc));
+
+  BitBlt(hdcSave, 0, 0, ptSize.x, ptSize.y, hdcTemp, 0, 0, SRCCOPY);
+  cColor = SetBkColor(hdcTemp, cTransparentColor);
+  BitBlt(hdcObject, 0, 0, ptSize.x, ptSize.y, hdcTemp, 0, 0, SRCCOPY);
+  SetBkColor(hdcTemp, cColor);
+  BitBlt(hdcBack, 0, 0, ptSize.x, ptSize.y, hdcObject, 0, 0, NOTSRCCOPY);
+  BitBlt(hdcMem, 0, 0, ptSize.x, ptSize.y, hdc, xStart, yStart, SRCCOPY);
+  BitBlt(hdcMem, 0, 0, ptSize.x, ptSize.y, hdcObject, 0, 0, SRCAND);
+  BitBlt(hdcTemp, 0, 0, ptSize.x, ptSize.y, hdcBack, 0, 0, SRCAND);
+  BitBlt(hdcMem, 0, 0, ptSize.x, ptSize.y, hdcTemp, 0, 0, SRCPAINT);
+  BitBlt(hdc, xStart, yStart, ptSize.x, ptSize.y, hdcMem, 0, 0, SRCCOPY);
+  BitBlt(hdcTemp, 0, 0, ptSize.x, ptSize.y, hdcSave, 0, 0, SRCCOPY);
+
+  DeleteObject(SelectObject(hdcBack, bmBackOld));
+  DeleteObject(SelectObject(hdcObject, bmObjectOld));
+  DeleteObject(SelectObject(hdcMem, bmMemOld));
+  DeleteObject(SelectObject(hdcSave, bmSaveOld));
+
+  DeleteDC(hdcMem);
+  DeleteDC(hdcBack);
+  DeleteDC(hdcObject);
+  DeleteDC(hdcSave);
+  DeleteDC(hdcTemp);
+}
+
+// A 5 x 4 frame: each pixel is the key where `keyed` has '#', else a colour of its own.
+struct Frame {
+  explicit Frame(const char* keyed) : bitmap(CreateBitmap(5, 4, 1, 32, nullptr)) {
+    MemoryBitmap painter(1, 1, 0);
+    HGDIOBJ old = SelectObject(painter.dc(), bitmap);
+    for (int i = 0; i < 20; ++i) SetPixel(painter.dc(), i % 5, i / 5, Pixel(keyed, i));
+    SelectObject(painter.dc(), old);
+  }
+  ~Frame() { DeleteObject(bitmap); }
+  static COLORREF Pixel(const char* keyed, int i) {
+    return keyed[i] == '#' ? kKey : RGB(10 * i, 255 - 10 * i, i % 2 ? 0 : 255);
+  }
+  HBITMAP bitmap;
+};
+
+// The destination's own pixel at (x, y).
+COLORREF Background(int x, int y) { return RGB(x * 7, y * 11, 77); }
+
+struct KeyCase {
+  const char* name;
+  const char* keyed;  // 20 pixels, row by row
+};
+const KeyCase kKeyCases[] = {
+    {"some key pixels", "#...#.##......#....#"},
+    {"no key pixel: an opaque rectangle", "...................."},
+    {"all key pixels: nothing changes", "####################"},
+};
+
+TEST(TransparentBitmapTest, KeyPixelsKeepTheScreenOthersReplaceIt) {
+  for (const KeyCase& kc : kKeyCases) {
+    Screen::Init(12, 10);
+    ScreenDc screen({.originX = 0, .originY = 0, .clip = Region(Rect{0, 0, 12, 10})});
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 12; ++x) SetPixel(screen.dc(), x, y, Background(x, y));
+    }
+    // The attributes of the saver's DC while it draws.
+    SetBkColor(screen.dc(), RGB(0, 0, 0));
+    SetTextColor(screen.dc(), RGB(255, 255, 255));
+    SetStretchBltMode(screen.dc(), COLORONCOLOR);
+    Frame frame(kc.keyed);
+    const auto before = LiveObjects();
+
+    // Partly off the left edge, as the frames are near the end of a pass.
+    DrawTransparentBitmap(screen.dc(), frame.bitmap, -1, 3, kKey);
+
+    EXPECT_EQ(LiveObjects(), before) << kc.name;
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const int fx = x + 1;
+        const int fy = y - 3;
+        const bool onFrame = fx >= 0 && fx < 5 && fy >= 0 && fy < 4;
+        const int i = fy * 5 + fx;
+        const COLORREF want =
+            onFrame && kc.keyed[i] != '#' ? Frame::Pixel(kc.keyed, i) : Background(x, y);
+        ASSERT_EQ(ScreenAt(x, y), want) << kc.name << " at " << x << "," << y;
+      }
+    }
+    // The frame holds what it held; the DC's attributes are as they were.
+    MemoryBitmap probe(1, 1, 0);
+    HGDIOBJ old = SelectObject(probe.dc(), frame.bitmap);
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_EQ(GetPixel(probe.dc(), i % 5, i / 5), Frame::Pixel(kc.keyed, i)) << kc.name;
+    }
+    SelectObject(probe.dc(), old);
+    EXPECT_EQ(GetBkColor(screen.dc()), RGB(0, 0, 0));
+    EXPECT_EQ(GetTextColor(screen.dc()), RGB(255, 255, 255));
+    EXPECT_EQ(GetMapMode(screen.dc()), MM_TEXT);
+    EXPECT_EQ(GetStretchBltMode(screen.dc()), COLORONCOLOR);
+    EXPECT_EQ(GetBkMode(screen.dc()), OPAQUE);
+  }
+}
+
+TEST(TransparentBitmapTest, WorksOnAMemoryDcWithOtherColoursSet) {
+  Frame frame("##...#...#...#...###");
+  MemoryBitmap dst(6, 5, RGB(1, 2, 3));
+  SetBkColor(dst.dc(), RGB(200, 100, 50));
+  SetTextColor(dst.dc(), RGB(5, 6, 7));
+  DrawTransparentBitmap(dst.dc(), frame.bitmap, 1, 1, kKey);
+  EXPECT_EQ(dst.At(1, 1), RGB(1, 2, 3));
+  EXPECT_EQ(dst.At(3, 1), Frame::Pixel("##...#...#...#...###", 2));
+  EXPECT_EQ(dst.At(0, 0), RGB(1, 2, 3));
+  EXPECT_EQ(GetBkColor(dst.dc()), RGB(200, 100, 50));
+}
+
+}  // namespace
