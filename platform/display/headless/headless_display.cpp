@@ -146,6 +146,11 @@ void HeadlessDisplay::MoveMouse(int x, int y) {
   Inject(e);
 }
 
+void HeadlessDisplay::MoveCursorUnseen(int x, int y) {
+  cursorX_ = std::clamp(x, 0, width_ - 1);
+  cursorY_ = std::clamp(y, 0, height_ - 1);
+}
+
 void HeadlessDisplay::Click(int x, int y, int button) {
   InputEvent e;
   e.kind = InputEvent::Kind::ButtonDown;

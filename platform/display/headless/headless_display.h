@@ -48,6 +48,8 @@ class HeadlessDisplay : public Display {
   void Key(std::uint16_t vk, unsigned char ch = 0);
   void MoveMouse(int x, int y);
   void Click(int x, int y, int button = 0);
+  // The pointer moves while another program has the input: no event reaches this one.
+  void MoveCursorUnseen(int x, int y);
 
   const std::vector<TopLevelWindow>& Windows() const { return windows_; }
   bool Grabbed() const { return grabbed_; }
