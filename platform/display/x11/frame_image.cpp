@@ -17,7 +17,7 @@ FrameImage::FrameImage(XConnection& connection)
 
 FrameImage::~FrameImage() {
   if (shared_) {
-    if (!XConnection::Lost()) XShmDetach(connection_.display(), &segment_);
+    XShmDetach(connection_.display(), &segment_);
     shmdt(segment_.shmaddr);
     image_->data = nullptr;
   }
@@ -26,10 +26,11 @@ FrameImage::~FrameImage() {
 
 bool FrameImage::AttachShared() {
   ::Display* display = connection_.display();
-  int major = 0;
-  int minor = 0;
-  Bool pixmaps = False;
-  if (!XShmQueryVersion(display, &major, &minor, &pixmaps)) return false;
+  // Asked of the server first: libXext complains on stderr of a missing extension.
+  int opcode = 0;
+  int firstEvent = 0;
+  int firstError = 0;
+  if (!XQueryExtension(display, "MIT-SHM", &opcode, &firstEvent, &firstError)) return false;
   XImage* image = XShmCreateImage(display, connection_.visual(), connection_.depth(), ZPixmap,
                                   nullptr, &segment_, connection_.width(), connection_.height());
   if (image == nullptr) return false;

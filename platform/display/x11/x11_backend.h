@@ -37,8 +37,6 @@ class X11Backend final : public Display {
 
   std::uint32_t Now() const override;
 
-  // Never false: when the server goes away the backend ends the program itself (see
-  // x_connection.cpp), whichever call to Xlib finds out.
   bool WaitForInput(std::optional<std::uint32_t> deadline,
                     std::vector<InputEvent>& events) override;
 

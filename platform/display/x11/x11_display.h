@@ -8,13 +8,11 @@
 
 namespace platform::display {
 
-// The status with which the program ends when the X server goes away while it runs (after
-// "quarbel: lost the connection to the X display" on standard error).
-inline constexpr int kDisplayLostExitStatus = 3;
-
 // Opens the display named by $DISPLAY. nullptr when there is no usable one, with `error` saying
 // why: "cannot open display NAME" ("(none)" when $DISPLAY is unset), or which screen depth was
-// found when it is not 24 or 32-bit TrueColor.
+// found when it is not 24 or 32-bit TrueColor. When the server goes away later, the backend says
+// "quarbel: lost the connection to the X display" on standard error and WaitForInput returns
+// false.
 std::unique_ptr<Display> CreateX11Display(std::string& error);
 
 }  // namespace platform::display

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/x11/x11_display.h"
-
 namespace platform::display::x11 {
 namespace {
 
@@ -17,15 +15,18 @@ int OnProtocolError(::Display*, XErrorEvent*) {
   return 0;
 }
 
-// Xlib cannot go on once the connection is broken and must not be returned into. Say what
-// happened and end the program from here, through std::exit, so that its exit handlers and
-// static destructors run as at any other end; the destructors of the backend see Lost() and send
-// nothing more.
+// The server has gone away. Say so once; the program then ends in its own way, through
+// WaitForInput, which sees Lost().
 int OnConnectionLost(::Display*) {
+  if (!g_lost) std::fputs("quarbel: lost the connection to the X display\n", stderr);
   g_lost = true;
-  std::fputs("quarbel: lost the connection to the X display\n", stderr);
-  std::exit(kDisplayLostExitStatus);
+  return 0;
 }
+
+// Xlib calls this after the handler above, and would end the process if it were not set. Since
+// libX11 1.7 a handler that returns makes the failed call, and every later one on the broken
+// connection, return at once with nothing done.
+void ContinueWithoutServer(::Display*, void*) {}
 
 Atoms InternAtoms(::Display* display) {
   std::array<char*, 4> names = {const_cast<char*>("_NET_WM_NAME"), const_cast<char*>("UTF8_STRING"),
@@ -67,6 +68,7 @@ std::unique_ptr<XConnection> XConnection::Open(std::string& error) {
     error = std::string("cannot open display ") + (name != nullptr && *name ? name : "(none)");
     return nullptr;
   }
+  XSetIOErrorExitHandler(display, ContinueWithoutServer, nullptr);
   std::unique_ptr<XConnection> connection(new XConnection(display));
   error = connection->UnsupportedFormat();
   if (!error.empty()) return nullptr;
@@ -89,7 +91,6 @@ XConnection::XConnection(::Display* display)
 }
 
 XConnection::~XConnection() {
-  if (g_lost) return;
   XFreeCursor(display_, invisibleCursor_);
   XFreeGC(display_, gc_);
   XCloseDisplay(display_);

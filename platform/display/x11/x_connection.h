@@ -42,8 +42,8 @@ class XConnection {
   // must not end the program.
   bool SyncSucceeded();
 
-  // True once the server has gone away. The program is then ending (see x_connection.cpp), and
-  // destructors must not talk to the server any more.
+  // True once the server has gone away. Xlib calls then return at once with nothing done, and
+  // the program must end; freeing what the client holds still works.
   static bool Lost();
 
  private:

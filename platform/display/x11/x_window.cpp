@@ -52,9 +52,7 @@ XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor c
   if (!window.topmost) SetManaged(true);
 }
 
-XWindow::~XWindow() {
-  if (!XConnection::Lost()) XDestroyWindow(connection_.display(), xid_);
-}
+XWindow::~XWindow() { XDestroyWindow(connection_.display(), xid_); }
 
 bool XWindow::Update(const TopLevelWindow& window) {
   ::Display* display = connection_.display();
