@@ -3,7 +3,9 @@
 namespace framegen {
 
 Canvas::Canvas(int width, int height, Colour background)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), background) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width * height), background) {}
 
 Mask Canvas::Where(Colour colour) const {
   Mask mask = Area();

@@ -19,8 +19,8 @@ void Mask::Remove(int x, int y) {
   if (x >= 0 && x < width_ && y >= 0 && y < height_) cells_[y * width_ + x] = 0;
 }
 
-bool Mask::Empty() const {
-  return std::none_of(cells_.begin(), cells_.end(), [](std::uint8_t cell) { return cell != 0; });
+int Mask::Count() const {
+  return static_cast<int>(std::count(cells_.begin(), cells_.end(), std::uint8_t{1}));
 }
 
 Mask& Mask::operator|=(const Mask& other) {

@@ -25,7 +25,7 @@ class Mask {
   bool Contains(int x, int y) const;
   void Add(int x, int y);
   void Remove(int x, int y);
-  bool Empty() const;
+  int Count() const;
 
   Mask& operator|=(const Mask& other);
   Mask& operator&=(const Mask& other);

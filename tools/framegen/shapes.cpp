@@ -48,15 +48,24 @@ Mask Polygon(int width, int height, const std::vector<Point>& corners) {
   });
 }
 
+Mask Band(int width, int height, Point a, Point b, double half_width) {
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  const double nx = (a.y - b.y) / length * half_width;
+  const double ny = (b.x - a.x) / length * half_width;
+  return Polygon(
+      width, height,
+      {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
+}
+
 Mask Limb(int width, int height, Point a, Point b, double radius_a, double radius_b) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double length_squared = dx * dx + dy * dy;
   return Render(width, height, [&](Point p) {
-    const double along = length_squared > 0.0
-                             ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length_squared,
-                                          0.0, 1.0)
-                             : 0.0;
+    const double along =
+        length_squared > 0.0
+            ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length_squared, 0.0, 1.0)
+            : 0.0;
     const double radius = radius_a + (radius_b - radius_a) * along;
     return std::hypot(p.x - (a.x + along * dx), p.y - (a.y + along * dy)) <= radius;
   });
