@@ -1,0 +1,175 @@
+// What a step of the walk costs, beside the floor of copying the bytes that it writes to the
+// screen, at three screen sizes; what the colour-keyed drawing of a frame costs beside copying
+// the frame; and the peak memory of a recording at 1920x1080.
+//
+// Each screen size runs the saver in a process of its own: the program's state is set up once
+// per process, as it is for a real run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "display/headless/builtin_desktop.h"
+#include "display/headless/headless_display.h"
+#include "kernel/startup.h"
+#include "skeleton.h"
+#include "trakko.h"
+#include "user/message_queue.h"
+
+namespace {
+
+constexpr int kFrameWidth = 168;
+constexpr int kFrameHeight = 189;
+
+int g_width;
+int g_height;
+
+// One step: the saver's own handling of a timer tick.
+void BM_Step(benchmark::State& state) {
+  for (auto _ : state) SendMessage(hMainWindow, WM_TIMER, 200, 0);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The floor of a step: copying the bytes that the step writes to the screen, averaged over a
+// pass (the picture strip every step, the frame in three steps of four).
+void BM_StepFloor(benchmark::State& state) {
+  std::vector<std::uint32_t> from(static_cast<size_t>(g_width) * g_height, 0x123456);
+  std::vector<std::uint32_t> to(from.size());
+  int ic = g_width;
+  for (auto _ : state) {
+    ic -= 5;
+    if (ic < 0) ic = g_width - 5;
+    for (int y = 0; y < g_height; ++y) {
+      std::memcpy(&to[static_cast<size_t>(y) * g_width + ic], &from[static_cast<size_t>(y) * g_width],
+                  static_cast<size_t>(g_width - ic) * 4);
+    }
+    if (ic % 4 != 0) {
+      for (int y = 0; y < kFrameHeight && y < g_height; ++y) {
+        std::memcpy(&to[static_cast<size_t>(y) * g_width], &from[static_cast<size_t>(y) * g_width],
+                    static_cast<size_t>(std::min(kFrameWidth, g_width)) * 4);
+      }
+    }
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_DrawTransparentBitmap(benchmark::State& state) {
+  HDC hdc = GetDC(hMainWindow);
+  HBITMAP frame = LoadBitmap((HINSTANCE)GetWindowWord(hMainWindow, GWW_HINSTANCE), "TRAKKO");
+  for (auto _ : state) {
+    DrawTransparentBitmap(hdc, frame, 100, static_cast<std::int16_t>(g_height - kFrameHeight),
+                          RGB(128, 128, 128));
+  }
+  DeleteObject(frame);
+  ReleaseDC(hMainWindow, hdc);
+}
+
+void BM_DrawTransparentBitmapFloor(benchmark::State& state) {
+  std::vector<std::uint32_t> from(kFrameWidth * kFrameHeight, 0x123456);
+  std::vector<std::uint32_t> to(static_cast<size_t>(g_width) * g_height);
+  for (auto _ : state) {
+    for (int y = 0; y < kFrameHeight; ++y) {
+      std::memcpy(&to[static_cast<size_t>(y) * g_width + 100], &from[y * kFrameWidth],
+                  kFrameWidth * 4);
+    }
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// Keeps the time per iteration of each benchmark, to set each beside its floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  std::map<std::string, double> times;
+};
+
+double TimeOf(const std::map<std::string, double>& times, const std::string& prefix) {
+  for (const auto& [name, t] : times) {
+    if (name.rfind(prefix, 0) == 0) return t;
+  }
+  return 0;
+}
+
+void RunAtSize(int width, int height, int argc, char** argv) {
+  g_width = width;
+  g_height = height;
+  auto display = std::make_unique<platform::display::HeadlessDisplay>(
+      width, height, platform::display::BuiltinDesktop(width, height));
+  display->OnFrame([&](int tick) {
+    if (tick != 0) return;
+    int pass = width / 5 + 1;
+    std::string suffix = "/" + std::to_string(width) + "x" + std::to_string(height);
+    benchmark::RegisterBenchmark(("Step" + suffix).c_str(), BM_Step)->Iterations(pass * 4);
+    benchmark::RegisterBenchmark(("StepFloor" + suffix).c_str(), BM_StepFloor)
+        ->Iterations(pass * 4);
+    benchmark::RegisterBenchmark(("DrawTransparentBitmap" + suffix).c_str(),
+                                 BM_DrawTransparentBitmap);
+    benchmark::RegisterBenchmark(("DrawTransparentBitmapFloor" + suffix).c_str(),
+                                 BM_DrawTransparentBitmapFloor);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double step = TimeOf(reporter.times, "Step/");
+    double floor = TimeOf(reporter.times, "StepFloor/");
+    double draw = TimeOf(reporter.times, "DrawTransparentBitmap/");
+    double drawFloor = TimeOf(reporter.times, "DrawTransparentBitmapFloor/");
+    if (floor > 0 && drawFloor > 0) {
+      std::printf("%dx%d: a step costs %.2f times its floor; a colour-keyed frame %.2f times\n",
+                  width, height, step / floor, draw / drawFloor);
+    }
+    std::fflush(stdout);
+    throw platform::user::ProgramExit{0};
+  });
+  platform::kernel::RunProgram(std::move(display), "/s", WinMain);
+}
+
+// Peak resident memory of a whole recording, in a child process of its own.
+void MeasureRecordingMemory() {
+  char dir[] = "/tmp/quarbel-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return;
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("QUARBEL_WINDIR", dir, 1);
+    execl(QUARBEL_BINARY, "quarbel", "--record", dir, "--size", "1920x1080", "--frames", "200",
+          "/s", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  std::printf("recording 200 frames at 1920x1080: peak resident memory %.1f MB (status %d)\n",
+              usage.ru_maxrss / 1024.0, WEXITSTATUS(status));
+  std::string cleanup = std::string("rm -rf ") + dir;
+  if (std::system(cleanup.c_str()) != 0) std::perror("rm");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static constexpr int kSizes[][2] = {{640, 480}, {1920, 1080}, {3840, 2160}};
+  for (const auto& size : kSizes) {
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+      char windir[] = "/tmp/quarbel-bench-XXXXXX";
+      if (mkdtemp(windir) != nullptr) setenv("QUARBEL_WINDIR", windir, 1);
+      RunAtSize(size[0], size[1], argc, argv);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  MeasureRecordingMemory();
+  return 0;
+}
