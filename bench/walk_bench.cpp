@@ -46,8 +46,8 @@ void BM_StepFloor(benchmark::State& state) {
     ic -= 5;
     if (ic < 0) ic = g_width - 5;
     for (int y = 0; y < g_height; ++y) {
-      std::memcpy(&to[static_cast<size_t>(y) * g_width + ic], &from[static_cast<size_t>(y) * g_width],
-                  static_cast<size_t>(g_width - ic) * 4);
+      std::memcpy(&to[static_cast<size_t>(y) * g_width + ic],
+                  &from[static_cast<size_t>(y) * g_width], static_cast<size_t>(g_width - ic) * 4);
     }
     if (ic % 4 != 0) {
       for (int y = 0; y < kFrameHeight && y < g_height; ++y) {

@@ -14,29 +14,26 @@ char szNoHelpMemory[255];
 char szHelpFile[13];
 std::int16_t bPassword;
 
-void GetIniEntries(void)
-{
-    LoadString(hMainInstance, IDS_ISPASSWORD, szIsPassword, sizeof(szIsPassword));
-    LoadString(hMainInstance, IDS_INIFILE, szIniFile, sizeof(szIniFile));
-    LoadString(hMainInstance, IDS_SCREENSAVER, szScreenSaver, sizeof(szScreenSaver));
-    LoadString(hMainInstance, IDS_PASSWORD, szPassword, sizeof(szPassword));
-    LoadString(hMainInstance, IDS_DIFFERENTPW, szDifferentPW, sizeof(szDifferentPW));
-    LoadString(hMainInstance, IDS_CHANGEPW, szChangePW, sizeof(szChangePW));
-    LoadString(hMainInstance, IDS_BADOLDPW, szBadOldPW, sizeof(szBadOldPW));
-    LoadString(hMainInstance, IDS_NOHELPMEMORY, szNoHelpMemory, sizeof(szNoHelpMemory));
-    /* The help file that the change-password dialog's help requests name. */
-    LoadString(hMainInstance, IDS_HELPFILE, szHelpFile, sizeof(szHelpFile));
+void GetIniEntries(void) {
+  LoadString(hMainInstance, IDS_ISPASSWORD, szIsPassword, sizeof(szIsPassword));
+  LoadString(hMainInstance, IDS_INIFILE, szIniFile, sizeof(szIniFile));
+  LoadString(hMainInstance, IDS_SCREENSAVER, szScreenSaver, sizeof(szScreenSaver));
+  LoadString(hMainInstance, IDS_PASSWORD, szPassword, sizeof(szPassword));
+  LoadString(hMainInstance, IDS_DIFFERENTPW, szDifferentPW, sizeof(szDifferentPW));
+  LoadString(hMainInstance, IDS_CHANGEPW, szChangePW, sizeof(szChangePW));
+  LoadString(hMainInstance, IDS_BADOLDPW, szBadOldPW, sizeof(szBadOldPW));
+  LoadString(hMainInstance, IDS_NOHELPMEMORY, szNoHelpMemory, sizeof(szNoHelpMemory));
+  /* The help file that the change-password dialog's help requests name. */
+  LoadString(hMainInstance, IDS_HELPFILE, szHelpFile, sizeof(szHelpFile));
 }
 
-void GetIniSettings(void)
-{
-    bPassword = (std::int16_t)GetPrivateProfileInt(szAppName, szIsPassword, 0, szIniFile);
+void GetIniSettings(void) {
+  bPassword = (std::int16_t)GetPrivateProfileInt(szAppName, szIsPassword, 0, szIniFile);
 }
 
-void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, std::int16_t i)
-{
-    char achBuf[50];
+void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, std::int16_t i) {
+  char achBuf[50];
 
-    wsprintf(achBuf, "%u", i);
-    WritePrivateProfileString(szSection, szKey, achBuf, szIniFile);
+  wsprintf(achBuf, "%u", i);
+  WritePrivateProfileString(szSection, szKey, achBuf, szIniFile);
 }

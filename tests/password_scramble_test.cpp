@@ -29,20 +29,17 @@ class Scramble : public testing::TestWithParam<ScrambleCase> {};
 // pass 1, position 0: 'A' ^ 2 = 'C', ^ 0x2A = 'i'; position 1: 'B' ^ 2 = '@', ^ 1 = 'A',
 // ^ 'i' = '('; pass 2, position 1: '(' ^ 2 = '*', ^ 0x2A = 0 is refused, so '*' stays;
 // position 0: 'i' ^ 2 = 'k', ^ 0 = 'k', ^ '*' = 'A'. The stored form is "A*".
-TEST_P(Scramble, GivesTheStoredForm) {
-  EXPECT_EQ(Converted(GetParam().typed), GetParam().stored);
-}
+TEST_P(Scramble, GivesTheStoredForm) { EXPECT_EQ(Converted(GetParam().typed), GetParam().stored); }
 
 INSTANTIATE_TEST_SUITE_P(
     Passwords, Scramble,
-    testing::Values(ScrambleCase{"", ""},                   // nothing to scramble
-                    ScrambleCase{"A", "j"},                 // one pass: length, then the seed
-                    ScrambleCase{"a", "j"},                 // upper-cased first
+    testing::Values(ScrambleCase{"", ""},    // nothing to scramble
+                    ScrambleCase{"A", "j"},  // one pass: length, then the seed
+                    ScrambleCase{"a", "j"},  // upper-cased first
                     ScrambleCase{"Z", "p"},
-                    ScrambleCase{"AB", "A*"},               // a refused step keeps the byte
-                    ScrambleCase{"ab", "A*"},
-                    ScrambleCase{"geheim", "C..Olb"},
-                    ScrambleCase{"= []", "9!|t"},           // refused values as typed text
+                    ScrambleCase{"AB", "A*"},  // a refused step keeps the byte
+                    ScrambleCase{"ab", "A*"}, ScrambleCase{"geheim", "C..Olb"},
+                    ScrambleCase{"= []", "9!|t"},                  // refused values as typed text
                     ScrambleCase{"\xE4\xF6\xFC", "\xEE\xF6\xCD"},  // "äöü" upper-cased to ÄÖÜ
                     ScrambleCase{"abcdefghijklmnopqrst", "ABCDEFGOUJKLMNUPQl>m"}));  // 20
 
@@ -67,22 +64,20 @@ TEST_P(Step, StoresOnlyAcceptedValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Candidates, Step,
-    testing::Values(StepCase{0x41, 0x7C, 0x41, FALSE},   // '='
-                    StepCase{0x41, 0x1A, 0x41, FALSE},   // '['
-                    StepCase{0x41, 0x1C, 0x41, FALSE},   // ']'
-                    StepCase{0x41, 0x61, 0x41, FALSE},   // blank
-                    StepCase{0x41, 0x40, 0x41, FALSE},   // control character
-                    StepCase{0x41, 0x41, 0x41, FALSE},   // zero
-                    StepCase{0x41, 0x3E, 0x41, FALSE},   // 0x7F
-                    StepCase{0x41, 0xC9, 0x41, FALSE},   // 0x88
-                    StepCase{0x41, 0xD1, 0x41, FALSE},   // 0x90
-                    StepCase{0x41, 0xD2, 0x41, FALSE},   // 0x93
-                    StepCase{0x41, 0xDE, 0x41, FALSE},   // 0x9F
-                    StepCase{0x41, 0x3F, 0x7E, TRUE},    // '~'
-                    StepCase{0x41, 0xD0, 0x91, TRUE},
-                    StepCase{0x41, 0xD3, 0x92, TRUE},
-                    StepCase{0x41, 0xE1, 0xA0, TRUE},
-                    StepCase{0x41, 0xBE, 0xFF, TRUE},
+    testing::Values(StepCase{0x41, 0x7C, 0x41, FALSE},  // '='
+                    StepCase{0x41, 0x1A, 0x41, FALSE},  // '['
+                    StepCase{0x41, 0x1C, 0x41, FALSE},  // ']'
+                    StepCase{0x41, 0x61, 0x41, FALSE},  // blank
+                    StepCase{0x41, 0x40, 0x41, FALSE},  // control character
+                    StepCase{0x41, 0x41, 0x41, FALSE},  // zero
+                    StepCase{0x41, 0x3E, 0x41, FALSE},  // 0x7F
+                    StepCase{0x41, 0xC9, 0x41, FALSE},  // 0x88
+                    StepCase{0x41, 0xD1, 0x41, FALSE},  // 0x90
+                    StepCase{0x41, 0xD2, 0x41, FALSE},  // 0x93
+                    StepCase{0x41, 0xDE, 0x41, FALSE},  // 0x9F
+                    StepCase{0x41, 0x3F, 0x7E, TRUE},   // '~'
+                    StepCase{0x41, 0xD0, 0x91, TRUE}, StepCase{0x41, 0xD3, 0x92, TRUE},
+                    StepCase{0x41, 0xE1, 0xA0, TRUE}, StepCase{0x41, 0xBE, 0xFF, TRUE},
                     StepCase{0x41, 0x101, 0x40, TRUE}));  // only the low 8 bits count
 
 TEST(Scramble, KeepsTheLengthAndNeverMakesAZeroByte) {

@@ -25,7 +25,8 @@ Scenario::Scenario(int width, int height) : width_(width), height_(height) {
   setenv("QUARBEL_WINDIR", windir_.c_str(), 1);
   std::vector<std::uint32_t> desktop(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) desktop[static_cast<size_t>(y) * width + x] = DesktopPixel(x, y);
+    for (int x = 0; x < width; ++x)
+      desktop[static_cast<size_t>(y) * width + x] = DesktopPixel(x, y);
   }
   owned_ = std::make_unique<platform::display::HeadlessDisplay>(width, height, std::move(desktop));
   display_ = owned_.get();

@@ -82,16 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CtrlAloneCloses", {Inject(KeyEvent(InputEvent::Kind::KeyDown, 0x11))}, true},
         CloseCase{"AltAloneCloses", {Inject(KeyEvent(InputEvent::Kind::KeyDown, 0x12))}, true},
         CloseCase{"KeyUpAloneStays", {Inject(KeyEvent(InputEvent::Kind::KeyUp, 'A'))}, false},
-        CloseCase{"LeftClickCloses", {Inject(Button(InputEvent::Kind::ButtonDown, 10, 10, 0))},
-                  true},
-        CloseCase{"RightClickCloses", {Inject(Button(InputEvent::Kind::ButtonDown, 10, 10, 1))},
-                  true},
-        CloseCase{"MiddleClickCloses",
-                  {Inject(Button(InputEvent::Kind::ButtonDown, 10, 10, 2))},
-                  true},
-        CloseCase{"ButtonUpAloneStays",
-                  {Inject(Button(InputEvent::Kind::ButtonUp, 320, 240, 0))},
-                  false},
+        CloseCase{
+            "LeftClickCloses", {Inject(Button(InputEvent::Kind::ButtonDown, 10, 10, 0))}, true},
+        CloseCase{
+            "RightClickCloses", {Inject(Button(InputEvent::Kind::ButtonDown, 10, 10, 1))}, true},
+        CloseCase{
+            "MiddleClickCloses", {Inject(Button(InputEvent::Kind::ButtonDown, 10, 10, 2))}, true},
+        CloseCase{
+            "ButtonUpAloneStays", {Inject(Button(InputEvent::Kind::ButtonUp, 320, 240, 0))}, false},
         CloseCase{"DoubleClickMessageStays", {SendToSaver(WM_LBUTTONDBLCLK, 0)}, false},
         CloseCase{"LostActivationFirstRecordsTheStart",
                   {Inject(KeyEvent(InputEvent::Kind::FocusOut, 0)), Move(322, 240)},
@@ -100,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {Move(300, 300), Move(301, 301), SendToSaver(WM_ACTIVATE, WA_INACTIVE)},
                   false},
         CloseCase{"LostActivationFarFromTheStartCloses",
-                  {Move(300, 300), [](HeadlessDisplay& d) {
+                  {Move(300, 300),
+                   [](HeadlessDisplay& d) {
                      d.MoveCursorUnseen(310, 300);
                      d.Inject(KeyEvent(InputEvent::Kind::FocusOut, 0));
                    }},
@@ -108,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"ActivationGainedStays",
                   {Move(300, 300), Move(301, 300), SendToSaver(WM_ACTIVATE, WA_ACTIVE)},
                   false},
-        CloseCase{"ScreenSaveCommandIsSwallowed", {SendToSaver(WM_SYSCOMMAND, SC_SCREENSAVE)},
-                  false},
+        CloseCase{
+            "ScreenSaveCommandIsSwallowed", {SendToSaver(WM_SYSCOMMAND, SC_SCREENSAVE)}, false},
         CloseCase{"CloseCommandIsSwallowed", {SendToSaver(WM_SYSCOMMAND, SC_CLOSE)}, false},
         CloseCase{"TaskListCommandStays", {SendToSaver(WM_SYSCOMMAND, SC_TASKLIST)}, false}),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
@@ -152,8 +151,7 @@ TEST_P(Nudge, MovesTheCursorOffTheClickPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Saver, Nudge,
                          testing::Values(NudgeCase{100, 100, 101, 99},
-                                         NudgeCase{639, 479, 638, 478},
-                                         NudgeCase{0, 0, 1, 0}));
+                                         NudgeCase{639, 479, 638, 478}, NudgeCase{0, 0, 1, 0}));
 
 class ProtectionOff : public testing::TestWithParam<const char*> {};
 
@@ -193,20 +191,21 @@ TEST_P(CommandLine, SelectsTheMode) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, CommandLine,
-    testing::Values(ModeCase{"/s", true}, ModeCase{"-s", true}, ModeCase{"s", true},
-                    ModeCase{"/S", true}, ModeCase{"-S", true}, ModeCase{"S", true},
-                    ModeCase{"/c", false}, ModeCase{"-C", false}, ModeCase{"c", false},
-                    ModeCase{"/s ", false}, ModeCase{" /s", false}, ModeCase{"/c:123", false},
-                    ModeCase{"", false}, ModeCase{"/p 1234", false}),
-    [](const testing::TestParamInfo<ModeCase>& info) {
-      std::string name;
-      for (const char* p = info.param.commandLine; *p; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      }
-      return "Case" + std::to_string(info.index) + "_" + name;
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, CommandLine,
+                         testing::Values(ModeCase{"/s", true}, ModeCase{"-s", true},
+                                         ModeCase{"s", true}, ModeCase{"/S", true},
+                                         ModeCase{"-S", true}, ModeCase{"S", true},
+                                         ModeCase{"/c", false}, ModeCase{"-C", false},
+                                         ModeCase{"c", false}, ModeCase{"/s ", false},
+                                         ModeCase{" /s", false}, ModeCase{"/c:123", false},
+                                         ModeCase{"", false}, ModeCase{"/p 1234", false}),
+                         [](const testing::TestParamInfo<ModeCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.commandLine; *p; ++p) {
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           }
+                           return "Case" + std::to_string(info.index) + "_" + name;
+                         });
 
 TEST(SecondInstance, SaverModeExitsAtOnceAndShowsNothing) {
   Scenario s;

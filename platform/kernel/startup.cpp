@@ -136,8 +136,7 @@ int Main(int argc, char** argv, WinMainProc winMain) {
     } else if (arg == "--size") {
       options.sizeGiven = true;
       if (!value(text) || !ParseSize(text, options.width, options.height)) {
-        return UsageError("--size needs WIDTHxHEIGHT, each from 1 to " +
-                          std::to_string(kMaxSide));
+        return UsageError("--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxSide));
       }
     } else if (arg == "--desktop") {
       if (!value(options.desktop)) return UsageError("--desktop needs a PNG file");
@@ -149,8 +148,8 @@ int Main(int argc, char** argv, WinMainProc winMain) {
     if (!options.commandLine.empty()) options.commandLine += ' ';
     options.commandLine += argv[i];
   }
-  if (options.record.empty() && (options.framesGiven || options.sizeGiven ||
-                                 !options.desktop.empty())) {
+  if (options.record.empty() &&
+      (options.framesGiven || options.sizeGiven || !options.desktop.empty())) {
     return UsageError("--frames, --size and --desktop go with --record");
   }
 

@@ -28,7 +28,7 @@ struct Canvas {
     Fill(l + 4, t + 4, l + w - 4, t + 22, caption);
     Fill(l + 4, t + 23, l + w - 4, t + h - 4, 0xFFFFFF);
     static constexpr std::uint32_t kIconColours[] = {0xFFFF00, 0x00C000, 0xC00000, 0x0000FF,
-                                                      0xFF8000, 0x008080, 0x800080, 0x808000};
+                                                     0xFF8000, 0x008080, 0x800080, 0x808000};
     int x = l + 20;
     int y = t + 36;
     for (int i = 0; i < icons; ++i) {

@@ -36,8 +36,7 @@ std::optional<Picture> ReadPng(const std::string& path, std::string& error) {
     error = path + ": " + image.message;
     return std::nullopt;
   }
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
-      image.height > kMaxSide) {
+  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
     png_image_free(&image);
     error = path + ": picture too large";
     return std::nullopt;
