@@ -10,17 +10,6 @@
 using namespace platform;
 using namespace platform::user;
 
-namespace {
-
-void TellDisplay(const Window& w) {
-  if (w.Child() || !display::Display::Installed()) return;
-  display::Display::Get().UpdateWindow(display::TopLevelWindow{
-      w.hwnd.value, w.rect, w.text, w.cls ? w.cls->name : std::string(), w.Visible(),
-      (w.exStyle & WS_EX_TOPMOST) != 0, w.active});
-}
-
-}  // namespace
-
 LRESULT DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   WindowTable& table = WindowTable::Get();
   Window* w = table.Find(hwnd);

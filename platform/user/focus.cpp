@@ -26,7 +26,6 @@ bool IsWithin(HWND hwnd, HWND ancestor) {
   return false;
 }
 
-void TellDisplay(HWND hwnd);
 
 }  // namespace
 
@@ -57,7 +56,7 @@ bool Activate(HWND hwnd) {
   }
   Send(hwnd, WM_NCACTIVATE, TRUE, 0);
   Send(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELONG(old.value, 0));
-  TellDisplay(hwnd);
+  if (Window* w = table.Find(hwnd)) TellDisplay(*w);
   return true;
 }
 
@@ -105,17 +104,6 @@ void WindowGoing(HWND hwnd, bool activateNext) {
   if (next) Activate(next);
 }
 
-namespace {
-
-void TellDisplay(HWND hwnd) {
-  Window* w = WindowTable::Get().Find(hwnd);
-  if (w == nullptr || !display::Display::Installed()) return;
-  display::Display::Get().UpdateWindow(display::TopLevelWindow{
-      hwnd.value, w->rect, w->text, w->cls ? w->cls->name : std::string(), w->Visible(),
-      (w->exStyle & WS_EX_TOPMOST) != 0, true});
-}
-
-}  // namespace
 }  // namespace platform::user
 
 using namespace platform::user;

@@ -65,6 +65,9 @@ class WindowTable {
   // Top-level windows, bottom to top.
   const std::vector<HWND>& TopLevels() const { return topLevels_; }
   void RaiseTopLevel(HWND hwnd);
+  // Whether a top-level window stays above all others: it is topmost itself or owned by a
+  // window that is.
+  bool Topmost(const Window& w);
 
   // The client area of a window.
   Rect ClientRect(const Window& w) const;
@@ -100,6 +103,9 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The top-level window that a window belongs to.
 HWND TopLevelOf(HWND hwnd);
+
+// Tells the display what became of a top-level window: where it is, its title, whether it shows.
+void TellDisplay(const Window& w);
 
 // A DC for the whole window, frame included, where the window shows.
 HDC WindowFrameDC(HWND hwnd);

@@ -3,6 +3,8 @@
 
 #include "user/window.h"
 
+#include "display/display.h"
+
 namespace platform::user {
 
 FrameMetrics FrameOf(DWORD style, DWORD exStyle) {
@@ -68,6 +70,13 @@ void WindowTable::Remove(HWND hwnd) {
   Slots().erase(hwnd.value);
 }
 
+bool WindowTable::Topmost(const Window& w) {
+  for (const Window* cur = &w; cur != nullptr; cur = Find(cur->owner)) {
+    if ((cur->exStyle & WS_EX_TOPMOST) != 0) return true;
+  }
+  return false;
+}
+
 void WindowTable::RaiseTopLevel(HWND hwnd) {
   auto it = std::find(topLevels_.begin(), topLevels_.end(), hwnd);
   if (it == topLevels_.end()) return;
@@ -75,10 +84,10 @@ void WindowTable::RaiseTopLevel(HWND hwnd) {
   // Topmost windows stay above the others.
   auto pos = topLevels_.end();
   Window* w = Find(hwnd);
-  if (w != nullptr && (w->exStyle & WS_EX_TOPMOST) == 0) {
+  if (w != nullptr && !Topmost(*w)) {
     pos = std::find_if(topLevels_.begin(), topLevels_.end(), [this](HWND other) {
       Window* o = Find(other);
-      return o != nullptr && (o->exStyle & WS_EX_TOPMOST) != 0;
+      return o != nullptr && Topmost(*o);
     });
   }
   topLevels_.insert(pos, hwnd);
@@ -178,6 +187,13 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = WindowTable::Get().Find(hwnd);
   if (w == nullptr || w->proc == nullptr) return 0;
   return w->proc(hwnd, msg, wParam, lParam);
+}
+
+void TellDisplay(const Window& w) {
+  if (w.Child() || !display::Display::Installed()) return;
+  display::Display::Get().UpdateWindow(display::TopLevelWindow{
+      w.hwnd.value, w.rect, w.text, w.cls ? w.cls->name : std::string(), w.Visible(),
+      WindowTable::Get().Topmost(w), w.active});
 }
 
 HWND TopLevelOf(HWND hwnd) {

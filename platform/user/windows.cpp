@@ -20,12 +20,6 @@ std::shared_ptr<const WindowClass> FindClass(LPCSTR name) {
   return nullptr;
 }
 
-void TellDisplay(const Window& w) {
-  if (w.Child() || !display::Display::Installed()) return;
-  display::Display::Get().UpdateWindow(display::TopLevelWindow{
-      w.hwnd.value, w.rect, w.text, w.cls ? w.cls->name : std::string(), w.Visible(),
-      (w.exStyle & WS_EX_TOPMOST) != 0, w.active});
-}
 
 // The screen area that a window covers now; what lies under it must be drawn again once it is
 // gone from there.
