@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -31,7 +30,8 @@ std::uint32_t U32(Bytes bytes, std::size_t offset) {
   return U16(bytes, offset) | static_cast<std::uint32_t>(U16(bytes, offset + 2)) << 16;
 }
 
-// Where the art comes from: for now the files that tools/framegen writes into FRAME_ART_DIR.
+// Where the art comes from: FrameDib and SaverIcon. For now they read the files that
+// tools/framegen writes into FRAME_ART_DIR, from which the resource script is compiled.
 
 const std::vector<std::uint8_t>& FileBytes(const std::string& file_name) {
   static std::map<std::string, std::vector<std::uint8_t>> files;
@@ -159,6 +159,9 @@ Dib ParseDib(Bytes bytes, bool with_and_mask) {
     return dib;
   }
   const int colours = dib.colours_used == 0 ? 16 : static_cast<int>(dib.colours_used);
+  if (bytes.size() < 40 + 4 * static_cast<std::size_t>(colours)) {
+    throw std::out_of_range("truncated palette");
+  }
   for (int i = 0; i < colours; ++i) {
     const std::size_t entry = 40 + 4 * static_cast<std::size_t>(i);
     dib.palette.push_back({bytes[entry + 2], bytes[entry + 1], bytes[entry]});
@@ -214,13 +217,15 @@ bool IsPale(int colour) { return colour == kYellow || colour == kWhite; }
 constexpr int kFrameWidth = 168;
 constexpr int kFrameHeight = 189;
 constexpr Box kWholeFrame{0, 0, kFrameWidth - 1, kFrameHeight - 1};
+constexpr int kFigureTop = 27;
+constexpr int kFigureBottom = 185;
 constexpr Box kCrescent{141, 28, 167, 80};
+// Key-coloured pixels line the crescent's top, in the row above its yellow.
+constexpr Box kCrescentWithTopEdge{141, kFigureTop, 167, 80};
 constexpr Box kGrip{141, 115, 167, 151};
 constexpr Box kPullover{62, 37, 143, 123};
 constexpr Box kFaceRows{0, 47, kFrameWidth - 1, 70};
 constexpr Box kHandRows{0, 118, kFrameWidth - 1, 138};
-constexpr int kFigureTop = 27;
-constexpr int kFigureBottom = 185;
 // Below the grip only the legs are drawn; the shoes lie in these rows.
 constexpr Box kShoeRows{0, 160, kFrameWidth - 1, kFigureBottom};
 // What only the legs can change: below the waist and left of the hands.
@@ -271,16 +276,13 @@ TEST_P(FrameTest, FortyOneKeyPixelsOpenTheFiguresOutlines) {
       bool next_to_figure = false;
       for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
-          const Box inside = kWholeFrame;
-          if (!inside.Contains(x + dx, y + dy)) continue;
+          if (!kWholeFrame.Contains(x + dx, y + dy)) continue;
           const int colour = frame().At(x + dx, y + dy);
           next_to_figure = next_to_figure || (colour != kBlack && colour != kGrey);
         }
       }
       EXPECT_TRUE(next_to_figure);
-      const Box crescent_with_top_edge{kCrescent.left, kFigureTop, kCrescent.right,
-                                       kCrescent.bottom};
-      EXPECT_TRUE(crescent_with_top_edge.Contains(x, y) || kPullover.Contains(x, y) ||
+      EXPECT_TRUE(kCrescentWithTopEdge.Contains(x, y) || kPullover.Contains(x, y) ||
                   kFaceRows.Contains(x, y) || kHandRows.Contains(x, y));
     }
   }
@@ -318,7 +320,6 @@ TEST_P(FrameTest, EachColourStaysWhereItsPartIs) {
       {"shoe leather", kDarkRed, {kShoeRows}},
       {"shading of crescent, grip and shoes", kDarkYellow, {kCrescent, kGrip, kShoeRows}},
       {"crescent, grip and skin", kYellow, {kCrescent, kGrip, kFaceRows, kHandRows}},
-      {"skin", kWhite, {kFaceRows, kHandRows}},
       {"mouth", kRed, {kFaceRows}},
   };
   for (const Placement& placement : placements) {
@@ -336,12 +337,12 @@ TEST_P(FrameTest, EachColourStaysWhereItsPartIs) {
 
 TEST_P(FrameTest, FaceAndHandsArePaleCheckersInTheirRows) {
   const auto is_white = [](int colour) { return colour == kWhite; };
-  EXPECT_EQ(Extent(frame(), {0, 0, kFrameWidth - 1, 99}, is_white).top, kFaceRows.top);
-  EXPECT_EQ(Extent(frame(), {0, 0, kFrameWidth - 1, 99}, is_white).bottom, kFaceRows.bottom);
-  EXPECT_EQ(Extent(frame(), {0, 100, kFrameWidth - 1, kFrameHeight - 1}, is_white).top,
-            kHandRows.top);
-  EXPECT_EQ(Extent(frame(), {0, 100, kFrameWidth - 1, kFrameHeight - 1}, is_white).bottom,
-            kHandRows.bottom);
+  const Box face = Extent(frame(), {0, 0, kFrameWidth - 1, 99}, is_white);
+  const Box hands = Extent(frame(), {0, 100, kFrameWidth - 1, kFrameHeight - 1}, is_white);
+  EXPECT_EQ(face.top, kFaceRows.top);
+  EXPECT_EQ(face.bottom, kFaceRows.bottom);
+  EXPECT_EQ(hands.top, kHandRows.top);
+  EXPECT_EQ(hands.bottom, kHandRows.bottom);
   for (int y = 1; y < kFrameHeight - 1; ++y) {
     for (int x = 1; x < kFrameWidth - 1; ++x) {
       if (frame().At(x, y) != kWhite) continue;
@@ -399,8 +400,7 @@ TEST(FrameArtTest, OnlyTheLegsDifferBetweenTheFrames) {
     EXPECT_GT(CountDifferences(together, stride, kLegs), 200);
     const int all = CountDifferences(together, stride, kWholeFrame);
     const int legs = CountDifferences(together, stride, kLegs);
-    const Box crescent_with_top_edge{kCrescent.left, kFigureTop, kCrescent.right, kCrescent.bottom};
-    const int crescent = CountDifferences(together, stride, crescent_with_top_edge);
+    const int crescent = CountDifferences(together, stride, kCrescentWithTopEdge);
     EXPECT_LE(crescent, 8);
     EXPECT_EQ(all - legs - crescent, 0) << "the upper body differs";
   }

@@ -8,7 +8,7 @@ Canvas::Canvas(int width, int height, Colour background)
       pixels_(static_cast<std::size_t>(width * height), background) {}
 
 Mask Canvas::Where(Colour colour) const {
-  Mask mask = Area();
+  Mask mask(width_, height_);
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       if (At(x, y) == colour) mask.Add(x, y);

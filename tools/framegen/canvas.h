@@ -28,7 +28,6 @@ class Canvas {
   int height() const { return height_; }
 
   Colour At(int x, int y) const { return pixels_[y * width_ + x]; }
-  Mask Area() const { return Mask(width_, height_); }
   // The pixels that hold the colour.
   Mask Where(Colour colour) const;
 

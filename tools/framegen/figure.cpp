@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "shapes.h"
@@ -50,17 +52,18 @@ Point Knee(Point hip, Point ankle, double thigh, double shin) {
 
 struct Leg {
   Point hip;
-  int heel;  // the shoe's leftmost column
+  int heel;          // the shoe's leftmost column
+  double heel_lift;  // how far the heel is raised off the ground, the toe staying down
 };
 
 Leg RearLeg(Stride stride) {
   switch (stride) {
     case Stride::kFeetTogether:
-      return {{76, 95}, 53};
+      return {{76, 95}, 53, 0};
     case Stride::kLong:
-      return {{76, 95}, 30};
+      return {{76, 95}, 30, 3};
     case Stride::kMedium:
-      return {{76, 95}, 38};
+      return {{76, 95}, 38, 7};
   }
   throw std::invalid_argument("unknown stride");
 }
@@ -68,60 +71,81 @@ Leg RearLeg(Stride stride) {
 Leg FrontLeg(Stride stride) {
   switch (stride) {
     case Stride::kFeetTogether:
-      return {{82, 97}, 67};
+      return {{82, 97}, 67, 0};
     case Stride::kLong:
     case Stride::kMedium:
-      return {{82, 97}, 75};
+      return {{82, 97}, 75, 0};
   }
   throw std::invalid_argument("unknown stride");
 }
 
-// A trouser leg from the hip (and the seat, for the leg behind) down to a big brown shoe.
+// A big shoe standing flat: heel at x = 0, sole at y = 0, the round toe cap to the right.
+std::vector<Point> ShoeOutline() {
+  std::vector<Point> outline = {{1, 0}, {0, -10}, {5, -15}, {17, -15}, {25, -10.5}};
+  for (int step = 0; step <= 10; ++step) {
+    const double angle = std::numbers::pi * (-0.5 + 0.8 * step / 10);
+    outline.push_back({30 + 10.9 * std::cos(angle), -4.5 + 5.2 * std::sin(angle)});
+  }
+  outline.push_back({35, 0});
+  return outline;
+}
+
+// The shoe's outline and ankle tipped about the toe by heel_lift, its heel in column heel.
+struct Shoe {
+  std::vector<Point> outline;
+  Point ankle;
+};
+
+Shoe PlaceShoe(int heel, double heel_lift) {
+  const Point toe{35, 0};
+  const double angle = std::asin(heel_lift / toe.x);
+  const auto tip = [&](Point p) {
+    return Point{toe.x + (p.x - toe.x) * std::cos(angle) - (p.y - toe.y) * std::sin(angle),
+                 toe.y + (p.x - toe.x) * std::sin(angle) + (p.y - toe.y) * std::cos(angle)};
+  };
+  Shoe shoe{{}, tip({11, -14})};
+  for (const Point& corner : ShoeOutline()) shoe.outline.push_back(tip(corner));
+  const double left =
+      std::min_element(shoe.outline.begin(), shoe.outline.end(), [](Point a, Point b) {
+        return a.x < b.x;
+      })->x;
+  const auto place = [&](Point p) { return Point{p.x - left + heel - 0.5, p.y + kSoleRow + 0.5}; };
+  for (Point& corner : shoe.outline) corner = place(corner);
+  shoe.ankle = place(shoe.ankle);
+  return shoe;
+}
+
+// A trouser leg from the hip down to a big brown shoe; the leg behind also wears the seat.
 void DrawLeg(Canvas& canvas, const Leg& leg, const Mask& seat) {
-  const double heel = leg.heel;
-  const Point ankle{heel + 11, 171};
-  const Point knee = Knee(leg.hip, ankle, 39, 37);
-  const Mask shoe = (P({{heel, 175},
-                        {heel + 5, 170},
-                        {heel + 17, 170},
-                        {heel + 27, 176},
-                        {heel + 27, kSoleRow},
-                        {heel + 1, kSoleRow}}) |
-                     E({heel + 30, 180.5}, 10.4, 5.2))
-                        .Clipped({leg.heel, 0, leg.heel + kShoeLength - 1, kSoleRow});
-  const Mask trousers = (seat | L(leg.hip, knee, 10, 8) | L(knee, ankle, 8, 8)) - shoe;
+  const Shoe placed = PlaceShoe(leg.heel, leg.heel_lift);
+  const Mask shoe = P(placed.outline).Clipped({leg.heel, 0, leg.heel + kShoeLength - 1, kSoleRow});
+  const Point knee = Knee(leg.hip, placed.ankle, 39, 37);
+  const Mask trousers = (seat | L(leg.hip, knee, 10, 8) | L(knee, placed.ankle, 8, 8)) - shoe;
   canvas.FillOutlined(trousers, kDarkBlue);
   canvas.Fill(trousers - trousers.Shifted(3, 0), kDenimShadow);
   canvas.Fill(trousers.Edge(1, 0) - seat, kBlue);
   canvas.FillOutlined(shoe, kLeather);
-  canvas.Fill(R({leg.heel + 10, 174, leg.heel + 20, 174}) & shoe, kBlack);
+  canvas.Fill(
+      B({placed.ankle.x - 1, placed.ankle.y + 3}, {placed.ankle.x + 9, placed.ankle.y + 4}, 0.5) &
+          shoe,
+      kBlack);
 }
 
-// The bent back and belly, with a seam above the waistband.
+// The bent back and belly, lit from the front, with a seam above the waistband.
 void DrawTorso(Canvas& canvas) {
-  const Mask body = P({{62, 66},
-                       {63, 56},
-                       {66, 49},
-                       {72, 44},
-                       {80, 40},
-                       {90, 38},
-                       {100, 37},
-                       {110, 37},
-                       {117, 39},
-                       {121, 43},
-                       {123, 49},
-                       {124, 57},
-                       {122, 66},
-                       {116, 74},
-                       {108, 81},
-                       {100, 88},
-                       {97, 95},
-                       {66, 89},
-                       {63, 82}});
+  // clang-format off
+  const Mask body = P({{62, 66}, {63, 56}, {66, 49}, {72, 44}, {80, 40}, {90, 38}, {100, 37},
+                       {110, 37}, {117, 39}, {121, 43}, {123, 49}, {124, 57}, {122, 66},
+                       {116, 74}, {108, 81}, {100, 88}, {97, 95}, {66, 89}, {63, 82}});
+  // clang-format on
   const Mask waistband = B({60, 84}, {100, 91}, 3);
+  const Mask back = body.Edge(0, -1) - body.Edge(-1, 0);
   canvas.FillOutlined(body, kDarkMagenta);
-  canvas.Fill(body.Edge(0, -1) - body.Edge(-1, 0), kMagenta);
-  canvas.Fill(body - body.Shifted(0, -7) - body.Edge(-1, 0) - waistband, kWoolShadow);
+  canvas.Fill(back, kMagenta);
+  canvas.Fill((back.Shifted(0, 1) & body).Clipped({84, 0, kW - 1, kH - 1}),
+              Paint::Checker(kMagenta, kDarkMagenta));
+  canvas.Fill(body - body.Shifted(3, 0) - back - body.Edge(-1, 0), kWoolShadow);
+  canvas.Fill(body - body.Shifted(0, -7) - waistband - body.Edge(-1, 0), kWoolShadow);
   canvas.Fill(B({60, 83}, {100, 90}, 0.5) & body, kBlack);
 }
 
@@ -130,6 +154,7 @@ struct Arm {
   Point elbow;
   Point wrist;
   Point fist;
+  double shoulder_radius;  // where the sleeve joins the torso without an outline; 0 for none
   std::vector<Box> sleeve_openings;
   std::vector<Box> hand_openings;
 };
@@ -142,8 +167,17 @@ void DrawArm(Canvas& canvas, const Arm& arm) {
   const Point along{(arm.wrist.x - arm.elbow.x) / forearm, (arm.wrist.y - arm.elbow.y) / forearm};
   const Point seam{arm.wrist.x - 2 * along.x, arm.wrist.y - 2 * along.y};
   const Mask cuff = B(seam, {seam.x + 9 * along.x, seam.y + 9 * along.y}, 8) & sleeve;
-  canvas.FillOutlined(sleeve, kDarkMagenta);
+  const Mask shoulder = (E(arm.shoulder, arm.shoulder_radius, arm.shoulder_radius) & sleeve)
+                            .Clipped({0, 0, kW - 1, static_cast<int>(arm.shoulder.y)});
+  canvas.FillOutlined(sleeve - shoulder, kDarkMagenta);
+  canvas.Fill(shoulder, kDarkMagenta);
   canvas.Fill(sleeve.Edge(1, 0) - cuff, kMagenta);
+  const Point inward{along.y, -along.x};
+  for (const double offset : {-2.0, 2.0}) {
+    const Point edge{arm.elbow.x - 6.5 * inward.x + offset * along.x,
+                     arm.elbow.y - 6.5 * inward.y + offset * along.y};
+    canvas.Fill(B(edge, {edge.x + 3 * inward.x, edge.y + 3 * inward.y}, 0.5) & sleeve, kBlack);
+  }
   Pierce(canvas, sleeve, arm.sleeve_openings);
   canvas.Fill(B({seam.x - 0.5 * along.x, seam.y - 0.5 * along.y},
                 {seam.x + 0.5 * along.x, seam.y + 0.5 * along.y}, 8) &
@@ -160,35 +194,58 @@ void DrawArm(Canvas& canvas, const Arm& arm) {
   Pierce(canvas, hand, arm.hand_openings);
 }
 
-// Grey hair, an ear, and the face in profile, mouth open with effort.
+// The arm beyond the body holds the grip above the near one.
+Arm FarArm() {
+  return {.shoulder = {112, 48},
+          .elbow = {127, 84},
+          .wrist = {140, 112},
+          .fist = {144, 123},
+          .shoulder_radius = 0,
+          .sleeve_openings = {{141, 97, 141, 99}, {142, 101, 142, 102}},
+          .hand_openings = {{150, 119, 150, 126}, {147, 128, 148, 128}}};
+}
+
+Arm NearArm() {
+  return {.shoulder = {106, 50},
+          .elbow = {120, 86},
+          .wrist = {135, 118},
+          .fist = {141, 133},
+          .shoulder_radius = 9,
+          .sleeve_openings = {{115, 92, 116, 93},
+                              {117, 96, 118, 97},
+                              {122, 103, 123, 105},
+                              {124, 110, 125, 111}},
+          .hand_openings = {{147, 131, 147, 133}, {140, 138, 142, 138}}};
+}
+
+// Grey hair, an ear, and the face in profile with a round nose, mouth open with effort.
 void DrawHead(Canvas& canvas) {
   const Mask skull = E({126, 56}, 13, 14.6);
-  const Mask face = P({{122, 48},
-                       {134, 46},
-                       {137, 49},
-                       {138, 53},
-                       {137, 55},
-                       {138, 56},
-                       {142, 60},
-                       {139, 62},
-                       {139, 63},
-                       {137, 65},
-                       {139, 67},
-                       {138, 70},
-                       {134, 71},
-                       {124, 69},
-                       {120, 61}});
+  // clang-format off
+  const Mask face = P({{122, 48}, {133, 46.5}, {137, 49}, {138, 52}, {137, 54.5}, {139, 56},
+                       {141, 58}, {139, 62}, {139, 63}, {137, 65}, {139, 66}, {138.5, 68},
+                       {137, 69.5}, {133, 71}, {124, 70}, {120, 61}}) |
+                    E({140.5, 59.5}, 2.6, 2.4);
+  // clang-format on
+  const Mask head = skull | face;
   const Mask ear = E({124, 58}, 2.5, 3.5);
   const Mask hair = (skull - face - ear.Grown()).Clipped({0, 0, kW - 1, 67});
-  canvas.FillOutlined(skull | face, kSkin);
+  canvas.FillOutlined(head, kSkin);
+  canvas.Fill((head - head.Shifted(0, -2)).Clipped({0, 0, 134, kH - 1}), kYellow);
   canvas.Fill(hair, kLightGrey);
   canvas.Fill(hair.Edge(-1, 0) & R({114, 53, 118, 65}), kBlack);
-  canvas.Fill(ear.Border(), kBlack);
-  canvas.Fill(R({133, 52, 134, 53}), kBlack);
-  canvas.Fill(R({131, 50, 135, 50}), kLightGrey);
+  for (const auto& [from, to] : {std::pair<Point, Point>{{117, 49}, {122, 45.5}},
+                                 {{116, 55}, {121, 50}},
+                                 {{124, 45}, {129, 43.5}}}) {
+    canvas.Fill(B(from, to, 0.5) & hair, kBlack);
+  }
+  canvas.Fill(ear.Border() - ear.Edge(1, 0), kBlack);
+  canvas.Fill(R({124, 58, 124, 58}), kBlack);
+  canvas.Fill(R({134, 52, 134, 53}), kBlack);
+  canvas.Fill(B({131.5, 49.5}, {136, 50.5}, 0.5), kLightGrey);
   canvas.Fill(R({140, 63, 140, 67}), kRed);
-  Pierce(canvas, skull | face,
-         {{137, 48, 139, 50}, {139, 53, 140, 54}, {141, 58, 143, 61}, {139, 68, 140, 70}});
+  Pierce(canvas, head,
+         {{137, 48, 139, 50}, {139, 53, 140, 54}, {143, 58, 144, 61}, {139, 68, 140, 70}});
 }
 
 // The bracket by which he holds the picture's edge, just beyond the right border.
@@ -198,6 +255,7 @@ void DrawGrip(Canvas& canvas) {
   canvas.Fill(bracket.Edge(0, 1) | bracket.Edge(1, 0), kDarkYellow);
 }
 
+// The crescent in front of his head; its horns end at column 141, just before his nose.
 void DrawCrescent(Canvas& canvas) {
   const Mask crescent =
       (E({141, 53.5}, 26.7, 26.8) - E({130, 53.5}, 28, 28)).Clipped({141, 0, kW - 1, kH - 1});
@@ -211,24 +269,13 @@ void DrawCrescent(Canvas& canvas) {
 
 Canvas DrawWalkingMan(Stride stride) {
   Canvas canvas(kW, kH, kBlack);
-  DrawLeg(canvas, RearLeg(stride), E({73, 93}, 11.5, 9.5));
+  DrawLeg(canvas, RearLeg(stride), /*seat=*/E({73, 93}, 11.5, 9.5));
   DrawGrip(canvas);
-  DrawArm(canvas, {{112, 48},
-                   {127, 84},
-                   {140, 112},
-                   {144, 123},
-                   {{141, 97, 141, 99}, {142, 101, 142, 102}},
-                   {{150, 119, 150, 126}, {147, 128, 148, 128}}});
+  DrawArm(canvas, FarArm());
   DrawTorso(canvas);
-  DrawLeg(canvas, FrontLeg(stride), canvas.Area());
+  DrawLeg(canvas, FrontLeg(stride), /*seat=*/Mask(kW, kH));
   DrawHead(canvas);
-  DrawArm(canvas,
-          {{106, 50},
-           {120, 86},
-           {135, 118},
-           {141, 133},
-           {{115, 92, 116, 93}, {117, 96, 118, 97}, {122, 103, 123, 105}, {124, 110, 125, 111}},
-           {{147, 131, 147, 133}, {140, 138, 142, 138}}});
+  DrawArm(canvas, NearArm());
   DrawCrescent(canvas);
   if (canvas.Where(kKeyColour).Count() != kKeyPixels) {
     throw std::logic_error("the walking man must have exactly 41 key-coloured pixels");

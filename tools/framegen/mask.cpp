@@ -15,10 +15,6 @@ void Mask::Add(int x, int y) {
   if (x >= 0 && x < width_ && y >= 0 && y < height_) cells_[y * width_ + x] = 1;
 }
 
-void Mask::Remove(int x, int y) {
-  if (x >= 0 && x < width_ && y >= 0 && y < height_) cells_[y * width_ + x] = 0;
-}
-
 int Mask::Count() const {
   return static_cast<int>(std::count(cells_.begin(), cells_.end(), std::uint8_t{1}));
 }
@@ -43,6 +39,16 @@ Mask Mask::Shifted(int dx, int dy) const {
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       if (Contains(x, y)) result.Add(x + dx, y + dy);
+    }
+  }
+  return result;
+}
+
+Mask Mask::Mirrored() const {
+  Mask result(width_, height_);
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      if (Contains(x, y)) result.Add(width_ - 1 - x, y);
     }
   }
   return result;

@@ -19,12 +19,8 @@ class Mask {
  public:
   Mask(int width, int height);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-
   bool Contains(int x, int y) const;
   void Add(int x, int y);
-  void Remove(int x, int y);
   int Count() const;
 
   Mask& operator|=(const Mask& other);
@@ -33,6 +29,8 @@ class Mask {
 
   // The same pixels moved by (dx, dy).
   Mask Shifted(int dx, int dy) const;
+  // The same pixels flipped left to right.
+  Mask Mirrored() const;
   // The pixels within the box only.
   Mask Clipped(const Box& box) const;
   // The pixels plus every pixel next to one of them, diagonals included.
