@@ -14,6 +14,7 @@ function(embed_files_into target)
   get_property(names GLOBAL PROPERTY EMBED_NAMES)
   set(decls "")
   set(entries "")
+  set(outputs "")
   foreach(name IN LISTS names)
     get_property(file GLOBAL PROPERTY EMBED_FILE_${name})
     get_property(deps GLOBAL PROPERTY EMBED_DEPENDS_${name})
@@ -26,6 +27,7 @@ function(embed_files_into target)
       DEPENDS ${file} ${deps} ${EMBED_SCRIPT}
       COMMENT "Embedding ${name}")
     target_sources(${target} PRIVATE ${out})
+    list(APPEND outputs ${out})
     string(APPEND decls "extern const unsigned char ${ident}[];\nextern const std::size_t ${ident}_size;\n")
     string(APPEND entries "    {\"${name}\", {${ident}, ${ident}_size}},\n")
   endforeach()
@@ -45,4 +47,8 @@ ${entries}  };
 }  // namespace platform::embedded
 ")
   target_sources(${target} PRIVATE ${index})
+  # The embedding commands belong to this directory, the target may be another's: a target here
+  # runs them first.
+  add_custom_target(embedded_files DEPENDS ${outputs})
+  add_dependencies(${target} embedded_files)
 endfunction()

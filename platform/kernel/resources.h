@@ -35,7 +35,7 @@ struct DialogItemTemplate {
   int x = 0, y = 0, cx = 0, cy = 0;
   int id = 0;
   std::string className;  // "button", "edit", "static", ... or a registered class name
-  std::string text;
+  std::string text;       // "#n" when the template gives a resource number n instead
 };
 
 struct DialogTemplate {

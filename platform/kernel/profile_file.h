@@ -1,0 +1,69 @@
+// The text of a profile (.ini) file as Windows reads it, and the edits that a write makes in it.
+//
+// Reading, line by line (a line ends with LF or CRLF; the last one may have no ending):
+// - leading and trailing blanks (space, tab, CR, VT, FF) of a line do not count; a NUL byte ends
+//   what a line says, as it would for Windows' C-string reader (the bytes after it are kept);
+// - "[name]" starts a section, its name running to the line's last ']' (or to its end), trimmed;
+// - "key=value" is a key of the section above it: the key trimmed, the value trimmed and, when
+//   it is in matching double or single quotes, without them;
+// - blank lines, comments (';' first), lines before the first section, lines without '=' and
+//   lines with an empty key are no keys: they are kept as they are and read as nothing.
+// Section and key names are compared without regard to case (code page 1252, as lstrcmpi);
+// the names looked for are trimmed too. The first section of a name counts and, in it, the first
+// key of a name: later duplicates are ignored on reading and left untouched by edits.
+//
+// Edits keep every other byte of the text. A changed value is replaced where it stands: the old
+// trimmed value, quotes included, gives way to the new one, and the line keeps its key spelling,
+// its blanks and its line ending. A new key goes after the last key line of its section (or after
+// the header when it has none) with the line ending of the line it follows; a new section goes at
+// the end of the text with the text's dominant line ending (CRLF, as Windows writes, when there
+// is none or when LF and CRLF are as many).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::kernel {
+
+class ProfileText {
+ public:
+  enum class Edit { Changed, Unchanged, Invalid };
+
+  ProfileText() = default;
+  explicit ProfileText(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  const std::string& Bytes() const { return bytes_; }
+
+  // The value of a key in the first section of that name; nothing when either is missing.
+  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  // The names of all sections, each once, in the order of the file.
+  std::vector<std::string> SectionNames() const;
+  // The names of the keys of the first section of that name, each once, in the order of the file.
+  std::vector<std::string> KeyNames(std::string_view section) const;
+
+  // Sets a key's value, creating the section and the key as needed. Invalid (and nothing
+  // changes) when the text cannot hold it: a key that is empty, has '=', starts with '[' or ';',
+  // or any name or value with a line break in it.
+  Edit SetValue(std::string_view section, std::string_view key, std::string_view value);
+  // Removes the first key of that name from the first section of that name: its whole line.
+  Edit DeleteKey(std::string_view section, std::string_view key);
+  // Removes the first section of that name: its header and every line up to the next header.
+  Edit DeleteSection(std::string_view section);
+
+ private:
+  struct Line;
+  struct Section;
+
+  Line LineAt(std::size_t begin) const;
+  std::optional<Section> FindSection(std::string_view name) const;
+  std::optional<Line> FindKey(const Section& section, std::string_view key) const;
+  std::string DominantLineEnding() const;
+
+  std::string bytes_;
+};
+
+}  // namespace platform::kernel

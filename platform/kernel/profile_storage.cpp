@@ -1,0 +1,174 @@
+#include "kernel/profile_storage.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace platform::kernel {
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now and tells whether the close went well (it may report a failed write).
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The temporary file of a write: "." + the file's name + "." + mkstemp's six characters.
+std::string TemporaryPrefix(const std::string& path) { return "." + BaseNameOf(path) + "."; }
+constexpr std::size_t kTemporarySuffix = 6;
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+FileContents ReadFileContents(const std::string& path) {
+  FileContents contents;
+  // O_NONBLOCK: a FIFO put in the file's place must not hang the reader.
+  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) {
+    contents.state = (errno == ENOENT || errno == ENOTDIR) ? FileContents::State::Missing
+                                                           : FileContents::State::Unreadable;
+    return contents;
+  }
+  contents.state = FileContents::State::Unreadable;
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return contents;
+  if (static_cast<unsigned long long>(st.st_size) > kMaxProfileFileSize) return contents;
+  contents.mode = st.st_mode & 07777;
+  contents.owner = st.st_uid;
+  contents.group = st.st_gid;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::vector<char> chunk(1 << 16);
+  for (;;) {
+    const ssize_t n = read(fd.get(), chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return contents;
+    }
+    if (n == 0) break;
+    bytes.append(chunk.data(), static_cast<std::size_t>(n));
+    if (bytes.size() > kMaxProfileFileSize) return contents;  // grew while being read
+  }
+  contents.bytes = std::move(bytes);
+  contents.state = FileContents::State::Read;
+  return contents;
+}
+
+std::string WriteTarget(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return std::string();
+  return resolved;
+}
+
+FileWriteLock::FileWriteLock(const std::string& path) {
+  const std::string lockPath = path + ".lock";
+  fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd_ < 0) return;
+  while (flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
+}
+
+FileWriteLock::~FileWriteLock() {
+  if (fd_ >= 0) close(fd_);  // closing releases the lock
+}
+
+bool MayWrite(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+void RemoveLeftoverTemporaryFiles(const std::string& path) {
+  const std::string directory = DirectoryOf(path);
+  const std::string prefix = TemporaryPrefix(path);
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() == prefix.size() + kTemporarySuffix &&
+        name.substr(0, prefix.size()) == prefix) {
+      leftovers.emplace_back(name);
+    }
+  }
+  closedir(dir);
+  for (const std::string& name : leftovers) unlink((directory + "/" + name).c_str());
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t mode, uid_t owner,
+                         gid_t group) {
+  const std::string directory = DirectoryOf(path);
+  std::string temporary = directory + "/" + TemporaryPrefix(path) + "XXXXXX";
+  Fd fd(mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.get() < 0) return false;
+
+  bool ok = WriteAll(fd.get(), bytes) && fchmod(fd.get(), mode) == 0;
+  if (ok) {
+    // Keeps the file's owner where this process may (as root); otherwise it is ours anyway.
+    if (fchown(fd.get(), owner, group) != 0) {
+      // Not an error: an ordinary user cannot give a file away, and owns the file already.
+    }
+    ok = fsync(fd.get()) == 0;
+  }
+  ok = fd.Close() && ok;
+  ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  Fd dir(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) fsync(dir.get());  // makes the rename itself durable
+  return true;
+}
+
+}  // namespace platform::kernel

@@ -1,0 +1,70 @@
+// How profile files are read and replaced on disk, so that no reader ever sees a half-written
+// file and no two writers lose each other's changes.
+//
+// A writer takes an exclusive flock on a lock file beside the profile file, named after it with
+// ".lock" added ("control.ini.lock"), which stays in place. (The profile file itself cannot carry
+// the lock: each write puts a new file in its place.) Holding the lock, it reads the file, makes
+// its change, writes the whole new text into a temporary file in the same directory, flushes it
+// to disk with fsync, and renames it over the old one; readers need no lock, since they see
+// either the old file or the new one. A writer that dies leaves at most a temporary file, which
+// the next writer removes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::kernel {
+
+// Files larger than this are not read (their reads give the defaults and writes fail, so that
+// nothing is lost); a profile file of Windows 3.1 held at most 64 KB.
+constexpr std::size_t kMaxProfileFileSize = std::size_t{256} << 20;
+
+struct FileContents {
+  enum class State { Read, Missing, Unreadable };
+  State state = State::Missing;
+  std::string bytes;
+  mode_t mode = 0;  // the permission bits of a file that was read
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+// Reads a whole regular file. Missing when nothing is there; Unreadable for a file without read
+// permission, a directory or other non-regular file, a file too large, or a failed read.
+FileContents ReadFileContents(const std::string& path);
+
+// The file that a write of `path` replaces: `path` itself, or the file that a symbolic link
+// there points to (so that the link survives). Empty when the link leads nowhere.
+std::string WriteTarget(const std::string& path);
+
+// An exclusive flock on `path` + ".lock", created with mode 0600 if missing, held until
+// destruction.
+class FileWriteLock {
+ public:
+  explicit FileWriteLock(const std::string& path);
+  ~FileWriteLock();
+  FileWriteLock(const FileWriteLock&) = delete;
+  FileWriteLock& operator=(const FileWriteLock&) = delete;
+
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Whether this process may change an existing file (effective ids, as the kernel decides).
+bool MayWrite(const std::string& path);
+
+// Removes the temporary files (".control.ini.XXXXXX") that writers which died halfway left
+// beside `path`. Only to be called holding the FileWriteLock, when no writer can be making one.
+void RemoveLeftoverTemporaryFiles(const std::string& path);
+
+// Puts `bytes` in the place of `path` atomically with the given permission bits (and owner, as
+// far as this process may give it): temporary file, fsync, rename, fsync of the directory. On
+// failure the old file is untouched, the temporary file removed, and the result false.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t mode, uid_t owner,
+                         gid_t group);
+
+}  // namespace platform::kernel
