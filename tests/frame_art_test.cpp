@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <span>
@@ -16,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kernel/resources.h"
 
 namespace {
 
@@ -30,27 +31,11 @@ std::uint32_t U32(Bytes bytes, std::size_t offset) {
   return U16(bytes, offset) | static_cast<std::uint32_t>(U16(bytes, offset + 2)) << 16;
 }
 
-// Where the art comes from: FrameDib and SaverIcon. For now they read the files that
-// tools/framegen writes into FRAME_ART_DIR, from which the resource script is compiled.
+// Where the art comes from: the program's compiled resources.
 
-const std::vector<std::uint8_t>& FileBytes(const std::string& file_name) {
-  static std::map<std::string, std::vector<std::uint8_t>> files;
-  auto [entry, is_new] = files.try_emplace(file_name);
-  if (is_new) {
-    std::ifstream file(std::string(FRAME_ART_DIR) + "/" + file_name, std::ios::binary);
-    entry->second.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  return entry->second;
-}
-
-// The bitmap resource of the frame: the .bmp file without its 14-byte file header.
+// The bitmap resource of the frame.
 Bytes FrameDib(std::string_view name) {
-  std::string file_name(name);
-  std::transform(file_name.begin(), file_name.end(), file_name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const Bytes file = FileBytes(file_name + ".bmp");
-  if (file.size() < 14 || file[0] != 'B' || file[1] != 'M') return {};
-  return file.subspan(14);
+  return platform::kernel::FindResourceData(platform::kernel::ResourceType::Bitmap, name);
 }
 
 struct IconEntry {
@@ -61,14 +46,14 @@ struct IconEntry {
   Bytes image;  // BITMAPINFOHEADER (twice the height), palette, colour bits, AND mask
 };
 
-// The only image of icon 100, with what the icon directory says of it.
+// The only image of icon 100, with what the icon group says of it.
 IconEntry SaverIcon() {
-  const Bytes file = FileBytes("quarbel.ico");
-  if (U16(file, 0) != 0 || U16(file, 2) != 1 || U16(file, 4) != 1) return {};
-  const std::uint32_t size = U32(file, 14);
-  const std::uint32_t offset = U32(file, 18);
-  if (offset > file.size() || size > file.size() - offset) return {};
-  return {file[6], file[7], file[8], U16(file, 12), file.subspan(offset, size)};
+  const Bytes group = platform::kernel::FindResourceData(platform::kernel::ResourceType::GroupIcon,
+                                                          MAKEINTRESOURCE(100));
+  if (U16(group, 0) != 0 || U16(group, 2) != 1 || U16(group, 4) != 1) return {};
+  const Bytes image = platform::kernel::FindResourceData(platform::kernel::ResourceType::Icon,
+                                                          MAKEINTRESOURCE(U16(group, 18)));
+  return {group[6], group[7], group[8], U16(group, 12), image};
 }
 
 // Reading a DIB.
