@@ -1,0 +1,301 @@
+// The built program in saver mode on a real X server of the test's own (Xvfb), driven by
+// xdotool: what it shows, what ends it, and how it meets a second instance and a server that
+// goes away.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "display/headless/png.h"
+#include "exit_status.h"
+#include "x11_test_support.h"
+
+namespace {
+
+using x11test::ChildProcess;
+using x11test::PollUntil;
+using x11test::Screenshot;
+using x11test::XvfbServer;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// The desktop of these tests: every pixel says which column and row of the picture it is, and
+// none is black.
+std::uint32_t Desktop(int x, int y) {
+  return (0x80u | static_cast<std::uint32_t>(x >> 8)) << 16 |
+         static_cast<std::uint32_t>(x & 0xFF) << 8 | static_cast<std::uint32_t>(y & 0xFF);
+}
+
+// Rows between the prompt at the top and the walking man at the bottom.
+constexpr int kClearTop = 40;
+constexpr int kClearBottom = kHeight - 200;
+
+int NonBlack(const Screenshot& shot, int left, int top, int right, int bottom) {
+  int count = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y) {
+    for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) {
+      if (shot.At(x, y) != 0) ++count;
+    }
+  }
+  return count;
+}
+
+// The column where the picture's left edge stands, seen in a row clear of the prompt and the
+// man; none while the screen is black there.
+std::optional<int> PictureEdge(const Screenshot& shot) {
+  const int row = (kClearTop + kClearBottom) / 2;
+  for (int x = 0; x < shot.width; ++x) {
+    if (shot.At(x, row) != 0) return x;
+  }
+  return std::nullopt;
+}
+
+// What a screenshot shows of the walk; empty when it is right, else what is wrong.
+std::string WalkProblems(const Screenshot& shot, int edge) {
+  std::ostringstream problems;
+  int wrong = 0;
+  for (int y = kClearTop; y < kClearBottom; ++y) {
+    for (int x = edge; x < shot.width; ++x) wrong += shot.At(x, y) != Desktop(x - edge, y);
+  }
+  if (wrong > 0) problems << wrong << " pixels of the strip are not the picture's first columns; ";
+  const int lit = NonBlack(shot, 0, kClearTop, edge, kClearBottom);
+  if (lit > 0) problems << lit << " pixels left of the picture are not black; ";
+  if (NonBlack(shot, edge - 170, kHeight - 190, edge, kHeight) < 1000) {
+    problems << "no man at the bottom beside the picture's edge; ";
+  }
+  if (NonBlack(shot, 0, 0, 100, 30) < 20) problems << "no prompt at the top left; ";
+  return problems.str();
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Describe(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) {
+    return "signal " + std::to_string(WTERMSIG(status)) +
+           (WCOREDUMP(status) ? " with a core dump" : "");
+  }
+  return "wait status " + std::to_string(status);
+}
+
+class SaverOnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(x11test::FindTool("xdotool").empty())
+        << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(server_.Running()) << server_.error();
+    server_.PaintRoot(Desktop);
+    ASSERT_TRUE(x11test::Xdotool(server_.name(), {"mousemove", "300", "200"}));
+  }
+
+  std::unique_ptr<ChildProcess> Start(const std::string& commandLine) {
+    auto process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{QUARBEL_BINARY, commandLine},
+        std::vector<std::string>{"DISPLAY=" + server_.name(),
+                                 "QUARBEL_WINDIR=" + windir_.path().string()},
+        output_.path() / ("quarbel-" + std::to_string(++started_) + ".txt"));
+    EXPECT_TRUE(process->Started());
+    return process;
+  }
+  std::string Output(int run) const {
+    return ReadFile(output_.path() / ("quarbel-" + std::to_string(run) + ".txt"));
+  }
+
+  bool SaverWindowShown() {
+    for (const x11test::TopWindow& w : server_.MappedWindows()) {
+      if (w.windowClass == "WindowsScreenSaverClass") return true;
+    }
+    return false;
+  }
+
+  // Waits until the saver's picture has come in by `width` columns; the screenshot that shows
+  // it. (The desktop before the saver, whole from column 0, is not it.)
+  std::optional<Screenshot> WalkShown(int width) {
+    std::optional<Screenshot> shot;
+    const bool shown = PollUntil([&] {
+      if (!SaverWindowShown()) return false;
+      shot = server_.Shoot();
+      const std::optional<int> edge = PictureEdge(*shot);
+      return edge && *edge > 0 && *edge <= kWidth - width;
+    });
+    return shown ? shot : std::nullopt;
+  }
+
+  // Waits until the walk has gone on by two steps or more: by then the program has read all
+  // the input that the server had before.
+  bool WalkGoesOn() {
+    const std::optional<int> start = PictureEdge(server_.Shoot());
+    return PollUntil([&] {
+      const std::optional<int> now = PictureEdge(server_.Shoot());
+      return start && now && std::abs(*now - *start) >= 10;
+    });
+  }
+
+  void SaveForInspection(const Screenshot& shot) {
+    const std::string name = std::string("e2e_x11_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             ".png";
+    platform::display::WritePng(name, shot.width, shot.height, shot.pixels.data());
+    ADD_FAILURE() << "the screen is in " << std::filesystem::absolute(name);
+  }
+
+  XvfbServer server_{kWidth, kHeight};
+  x11test::TempDir windir_;
+  x11test::TempDir output_;
+  int started_ = 0;
+};
+
+TEST_F(SaverOnX, ShowsThePictureComingBackFromTheRightWithTheManAndThePrompt) {
+  auto saver = Start("/s");
+  // The man only appears once the strip is wider than his reach, so poll for the whole scene.
+  std::string problems = "no screenshot";
+  std::optional<Screenshot> last;
+  const bool shown = PollUntil([&] {
+    last = WalkShown(60);
+    if (!last) return false;
+    const std::optional<int> edge = PictureEdge(*last);
+    problems = edge ? WalkProblems(*last, *edge) : "the picture is not on the screen";
+    return problems.empty();
+  });
+  EXPECT_TRUE(shown) << problems;
+  if (!shown && last) SaveForInspection(*last);
+
+  std::vector<x11test::TopWindow> windows = server_.MappedWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].windowClass, "WindowsScreenSaverClass");
+  EXPECT_EQ(windows[0].instance, "quarbel");
+  EXPECT_TRUE(windows[0].overrideRedirect);
+  EXPECT_EQ(std::vector<int>({windows[0].x, windows[0].y, windows[0].width, windows[0].height}),
+            std::vector<int>({0, 0, kWidth, kHeight}));
+  EXPECT_FALSE(server_.CanGrabKeyboard()) << "the saver does not hold the keyboard";
+  EXPECT_FALSE(server_.CanGrabPointer()) << "the saver does not hold the pointer";
+}
+
+struct EndingInput {
+  const char* name;
+  std::vector<std::string> xdotool;
+};
+
+void PrintTo(const EndingInput& input, std::ostream* out) { *out << input.name; }
+
+class SaverEndsOn : public SaverOnX, public ::testing::WithParamInterface<EndingInput> {};
+
+TEST_P(SaverEndsOn, InputEndsItWithStatusZero) {
+  auto saver = Start("/s");
+  ASSERT_TRUE(WalkShown(20));
+  ASSERT_TRUE(x11test::Xdotool(server_.name(), GetParam().xdotool));
+  const std::optional<int> status = saver->Wait();
+  ASSERT_TRUE(status) << "the saver still runs";
+  EXPECT_EQ(Describe(*status), "exit status 0") << Output(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, SaverEndsOn,
+                         ::testing::Values(EndingInput{"Letter", {"key", "a"}},
+                                           EndingInput{"ShiftAlone", {"key", "shift"}},
+                                           EndingInput{"AltAlone", {"key", "alt"}},
+                                           EndingInput{"LeftClick", {"click", "1"}},
+                                           EndingInput{"MiddleClick", {"click", "2"}},
+                                           EndingInput{"RightClick", {"click", "3"}}),
+                         [](const ::testing::TestParamInfo<EndingInput>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(SaverOnX, SmallMovementsAndTheWheelLeaveItRunningAMovementOfMoreThanThreeEndsIt) {
+  auto saver = Start("/s");
+  ASSERT_TRUE(WalkShown(20));
+  // The first movement only marks where the pointer was seen, however far it went; from there
+  // 2 across is not enough, nor a turn of the wheel.
+  const std::vector<std::vector<std::string>> harmless = {{"mousemove_relative", "--", "1", "0"},
+                                                          {"mousemove_relative", "--", "2", "0"},
+                                                          {"click", "4"},
+                                                          {"click", "5"}};
+  for (const std::vector<std::string>& input : harmless) {
+    ASSERT_TRUE(x11test::Xdotool(server_.name(), input));
+    ASSERT_TRUE(WalkGoesOn());
+    ASSERT_TRUE(saver->Running()) << "ended by xdotool " << input[0] << " " << input.back();
+  }
+  // 2 further across and 1 down: 5 from where it was first seen.
+  ASSERT_TRUE(x11test::Xdotool(server_.name(), {"mousemove_relative", "--", "2", "1"}));
+  const std::optional<int> status = saver->Wait();
+  ASSERT_TRUE(status) << "the saver still runs";
+  EXPECT_EQ(Describe(*status), "exit status 0") << Output(1);
+}
+
+TEST_F(SaverOnX, ASecondSaverBesideTheFirstEndsAtOnceWithoutAWindow) {
+  auto first = Start("/s");
+  ASSERT_TRUE(PollUntil([&] { return SaverWindowShown(); }));
+  server_.WatchCreations();
+  auto second = Start("/s");
+  const std::optional<int> status = second->Wait();
+  ASSERT_TRUE(status) << "the second saver still runs";
+  EXPECT_EQ(Describe(*status), "exit status 0") << Output(2);
+  EXPECT_EQ(server_.CreatedSince(), 0) << "the second saver made a window";
+  EXPECT_TRUE(first->Running());
+}
+
+TEST_F(SaverOnX, LosingTheServerEndsItWithAMessageAndNoCoreDump) {
+  auto saver = Start("/s");
+  ASSERT_TRUE(WalkShown(20));
+  server_.Kill();
+  const std::optional<int> status = saver->Wait();
+  ASSERT_TRUE(status) << "the saver still runs without its server";
+  EXPECT_EQ(Describe(*status), "exit status " + std::to_string(platform::kStatusDisplayLost));
+  EXPECT_NE(Output(1).find("quarbel: lost the connection to the X display"), std::string::npos)
+      << Output(1);
+}
+
+// Where the program finds no display it can use: the message and the status, and no window.
+struct UnusableDisplay {
+  const char* name;
+  int depth;            // of an Xvfb to run; 0: none
+  const char* display;  // $DISPLAY when no Xvfb runs; nullptr: unset
+  const char* message;
+};
+
+void PrintTo(const UnusableDisplay& display, std::ostream* out) { *out << display.name; }
+
+class SaverRefuses : public ::testing::TestWithParam<UnusableDisplay> {};
+
+TEST_P(SaverRefuses, SaysWhyAndEndsWithItsStatus) {
+  const UnusableDisplay& c = GetParam();
+  std::optional<XvfbServer> server;
+  std::string display = c.display != nullptr ? c.display : "";
+  if (c.depth != 0) {
+    server.emplace(kWidth, kHeight, c.depth);
+    ASSERT_TRUE(server->Running()) << server->error();
+    display = server->name();
+  }
+  x11test::TempDir dir;
+  ChildProcess saver(
+      {QUARBEL_BINARY, "/s"},
+      {display.empty() ? "DISPLAY" : "DISPLAY=" + display, "QUARBEL_WINDIR=" + dir.path().string()},
+      dir.path() / "output.txt");
+  const std::optional<int> status = saver.Wait();
+  ASSERT_TRUE(status) << "the saver still runs";
+  EXPECT_EQ(Describe(*status), "exit status " + std::to_string(platform::kStatusNoDisplay));
+  const std::string output = ReadFile(dir.path() / "output.txt");
+  EXPECT_NE(output.find(std::string("quarbel: ") + c.message), std::string::npos) << output;
+  if (server) {
+    EXPECT_TRUE(server->MappedWindows().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, SaverRefuses,
+    ::testing::Values(
+        UnusableDisplay{"NoDisplayVariable", 0, nullptr, "cannot open display (none)"},
+        UnusableDisplay{"NobodyServesIt", 0, ":64999", "cannot open display :64999"},
+        UnusableDisplay{"SixteenBitScreen", 16, nullptr, "the X display's screen depth is 16 bits"},
+        UnusableDisplay{"EightBitScreen", 8, nullptr, "the X display's screen depth is 8 bits"}),
+    [](const ::testing::TestParamInfo<UnusableDisplay>& info) { return info.param.name; });
+
+}  // namespace

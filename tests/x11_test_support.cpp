@@ -1,0 +1,267 @@
+#include "x11_test_support.h"
+
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace x11test {
+namespace {
+
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+std::vector<std::string> Environment(const std::vector<std::string>& changes) {
+  std::vector<std::string> out;
+  for (char** e = environ; *e != nullptr; ++e) out.emplace_back(*e);
+  for (const std::string& change : changes) {
+    const std::string name = change.substr(0, change.find('='));
+    std::erase_if(
+        out, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+    if (change.find('=') != std::string::npos) out.push_back(change);
+  }
+  return out;
+}
+
+// Starts `argv` with the environment changes and standard output and error sent to `output`
+// (or nowhere); `extraFd` is handed on as descriptor 3 when not -1. -1 when it cannot start.
+int Spawn(std::vector<std::string> argv, const std::vector<std::string>& environment,
+          const std::string& output, int extraFd = -1) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string target = output.empty() ? "/dev/null" : output;
+  posix_spawn_file_actions_addopen(&actions, 1, target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (extraFd != -1) posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
+  std::vector<std::string> env = Environment(environment);
+  std::vector<char*> args = Pointers(argv);
+  std::vector<char*> envp = Pointers(env);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed != 0 ? -1 : pid;
+}
+
+}  // namespace
+
+std::string FindTool(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment,
+                           const std::filesystem::path& output)
+    : pid_(Spawn(argv, environment, output.string())) {}
+
+ChildProcess::~ChildProcess() {
+  if (Running()) {
+    kill(pid_, SIGKILL);
+    Wait();
+  }
+}
+
+bool ChildProcess::Running() {
+  if (pid_ <= 0 || status_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+  return !status_;
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::seconds limit) {
+  PollUntil([this] { return !Running(); }, limit);
+  return status_;
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quarbel-e2e-XXXXXX").string();
+  path_ = mkdtemp(pattern.data());
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+XvfbServer::XvfbServer(int width, int height, int depth) {
+  if (FindTool("Xvfb").empty()) {
+    error_ = "Xvfb is not installed (Debian package xvfb)";
+    return;
+  }
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) {
+    error_ = "no pipe for Xvfb";
+    return;
+  }
+  const std::string screen =
+      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+  // -displayfd: the server takes the first free display number and writes it once it accepts
+  // connections; -noreset keeps the root window's picture when the last client goes.
+  pid_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+               {}, "", ready[1]);
+  close(ready[1]);
+  std::string number;
+  pollfd fd{ready[0], POLLIN, 0};
+  char c = 0;
+  while (pid_ > 0 && poll(&fd, 1, 20000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') {
+    number.push_back(c);
+  }
+  close(ready[0]);
+  if (number.empty()) {
+    error_ = "Xvfb did not start";
+    return;
+  }
+  name_ = ":" + number;
+  XSetErrorHandler(IgnoreXError);
+  connection_ = XOpenDisplay(name_.c_str());
+  if (connection_ == nullptr) error_ = "cannot connect to Xvfb on " + name_;
+}
+
+XvfbServer::~XvfbServer() { Kill(); }
+
+void XvfbServer::Kill() {
+  // This test's connection goes first: Xlib would end the test on a broken one.
+  if (connection_ != nullptr) XCloseDisplay(connection_);
+  connection_ = nullptr;
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
+}
+
+void XvfbServer::PaintRoot(const std::function<std::uint32_t(int x, int y)>& pattern) {
+  const int screen = DefaultScreen(connection_);
+  const Window root = RootWindow(connection_, screen);
+  const int width = DisplayWidth(connection_, screen);
+  const int height = DisplayHeight(connection_, screen);
+  XImage* image =
+      XCreateImage(connection_, DefaultVisual(connection_, screen),
+                   DefaultDepth(connection_, screen), ZPixmap, 0, nullptr, width, height, 32, 0);
+  image->data =
+      static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) XPutPixel(image, x, y, pattern(x, y));
+  }
+  const Pixmap picture =
+      XCreatePixmap(connection_, root, width, height, DefaultDepth(connection_, screen));
+  GC gc = XCreateGC(connection_, picture, 0, nullptr);
+  XPutImage(connection_, picture, gc, image, 0, 0, 0, 0, width, height);
+  XSetWindowBackgroundPixmap(connection_, root, picture);
+  XClearWindow(connection_, root);
+  XFreeGC(connection_, gc);
+  XFreePixmap(connection_, picture);
+  XDestroyImage(image);
+  XSync(connection_, False);
+}
+
+Screenshot XvfbServer::Shoot() {
+  const int screen = DefaultScreen(connection_);
+  Screenshot shot{DisplayWidth(connection_, screen), DisplayHeight(connection_, screen), {}};
+  XImage* image = XGetImage(connection_, RootWindow(connection_, screen), 0, 0, shot.width,
+                            shot.height, AllPlanes, ZPixmap);
+  shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      shot.pixels[static_cast<std::size_t>(y) * shot.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+    }
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+std::vector<TopWindow> XvfbServer::MappedWindows() {
+  std::vector<TopWindow> out;
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(connection_, children[i], &a) || a.map_state != IsViewable) continue;
+    TopWindow w{children[i], a.x, a.y, a.width, a.height, a.override_redirect != 0, {}, {}};
+    XClassHint hint{};
+    if (XGetClassHint(connection_, children[i], &hint)) {
+      w.instance = hint.res_name;
+      w.windowClass = hint.res_class;
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+    out.push_back(w);
+  }
+  if (children != nullptr) XFree(children);
+  return out;
+}
+
+bool XvfbServer::CanGrabKeyboard() {
+  const bool grabbed = XGrabKeyboard(connection_, DefaultRootWindow(connection_), False,
+                                     GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  if (grabbed) XUngrabKeyboard(connection_, CurrentTime);
+  XSync(connection_, False);
+  return grabbed;
+}
+
+bool XvfbServer::CanGrabPointer() {
+  const bool grabbed =
+      XGrabPointer(connection_, DefaultRootWindow(connection_), False, ButtonPressMask,
+                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+  if (grabbed) XUngrabPointer(connection_, CurrentTime);
+  XSync(connection_, False);
+  return grabbed;
+}
+
+void XvfbServer::WatchCreations() {
+  XSelectInput(connection_, DefaultRootWindow(connection_), SubstructureNotifyMask);
+  XSync(connection_, True);
+}
+
+int XvfbServer::CreatedSince() {
+  XSync(connection_, False);
+  int created = 0;
+  XEvent event;
+  while (XCheckTypedEvent(connection_, CreateNotify, &event)) ++created;
+  return created;
+}
+
+bool Xdotool(const std::string& display, const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ChildProcess tool(argv, {"DISPLAY=" + display}, "");
+  const std::optional<int> status = tool.Wait();
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+bool PollUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace x11test

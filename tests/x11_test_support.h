@@ -1,0 +1,115 @@
+// What the end-to-end tests on a real X server need: an Xvfb of their own, the program and the
+// X tools run as child processes, and a look at what the server shows.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace x11test {
+
+// An executable on $PATH, or "" when there is none.
+std::string FindTool(const std::string& name);
+
+// A process started with the given arguments, with `environment` changes applied to this one's
+// environment ("NAME=value" sets, "NAME" removes), its standard output and error in `output`.
+// Killed when dropped while still running.
+class ChildProcess {
+ public:
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+               const std::filesystem::path& output);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  bool Running();
+  // The wait status once it has ended; nullopt when it still runs after `limit`, a guard against
+  // a hanging test rather than a measure of anything.
+  std::optional<int> Wait(std::chrono::seconds limit = std::chrono::seconds(30));
+
+ private:
+  int pid_ = -1;
+  std::optional<int> status_;
+};
+
+// A temporary directory, removed with everything in it when dropped.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // XRGB, row by row
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct TopWindow {
+  Window id;
+  int x, y, width, height;
+  bool overrideRedirect;
+  std::string instance;  // WM_CLASS
+  std::string windowClass;
+};
+
+// An Xvfb on a display number that it picks itself among the free ones, with this test's
+// connection to it. Ended when dropped.
+class XvfbServer {
+ public:
+  XvfbServer(int width, int height, int depth = 24);
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  // False, with the reason in error(), when the server could not be started.
+  bool Running() const { return connection_ != nullptr; }
+  const std::string& error() const { return error_; }
+  // ":N", for $DISPLAY.
+  const std::string& name() const { return name_; }
+
+  // Makes `pattern` the picture on the root window.
+  void PaintRoot(const std::function<std::uint32_t(int x, int y)>& pattern);
+  Screenshot Shoot();
+  // The top-level windows that are on the screen.
+  std::vector<TopWindow> MappedWindows();
+  // Whether this test's connection can take the keyboard and the pointer (released at once).
+  bool CanGrabKeyboard();
+  bool CanGrabPointer();
+  // Counts the top-level windows created from now on, until CreatedSince() is asked.
+  void WatchCreations();
+  int CreatedSince();
+
+  // Ends the server at once, as a crash would.
+  void Kill();
+
+ private:
+  int pid_ = -1;
+  std::string name_;
+  std::string error_;
+  ::Display* connection_ = nullptr;
+};
+
+// Runs xdotool with `arguments` on the display; true when it succeeded.
+bool Xdotool(const std::string& display, const std::vector<std::string>& arguments);
+
+// Calls `done` until it returns true, pausing between calls; false when it never did within a
+// generous limit, which only keeps a broken test from hanging.
+bool PollUntil(const std::function<bool()>& done,
+               std::chrono::seconds limit = std::chrono::seconds(30));
+
+}  // namespace x11test
