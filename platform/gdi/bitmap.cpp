@@ -1,5 +1,7 @@
 #include "gdi/bitmap.h"
 
+#include "gdi/pixel_pool.h"
+
 namespace platform::gdi {
 
 bool Bitmap::SizeAllowed(int width, int height, Format format) {
@@ -10,17 +12,32 @@ bool Bitmap::SizeAllowed(int width, int height, Format format) {
 
 int Bitmap::WidthBytes() const { return Mono() ? (width_ + 15) / 16 * 2 : width_ * 4; }
 
-Surface Bitmap::Pixels() {
+Bitmap::~Bitmap() {
+  PixelPool<ColourPixel>::Get().Give(std::move(colour_));
+  PixelPool<MonoPixel>::Get().Give(std::move(mono_));
+}
+
+Surface Bitmap::Writable(bool zero) {
   const std::size_t count = static_cast<std::size_t>(width_) * height_;
   Surface s{.width = width_, .height = height_};
   if (Mono()) {
-    if (mono_.empty()) mono_.resize(count);
+    if (mono_.empty()) mono_ = PixelPool<MonoPixel>::Get().Take(count, zero);
     s.mono = mono_.data();
-  } else {
-    if (colour_.empty()) colour_.resize(count);
-    s.colour = colour_.data();
+    return s;
   }
+  if (colour_.empty()) {
+    colour_ = PixelPool<ColourPixel>::Get().Take(count, zero && !shared_);
+    if (shared_) std::copy(shared_->begin(), shared_->end(), colour_.begin());
+    shared_.reset();
+  }
+  s.colour = colour_.data();
   return s;
+}
+
+Surface Bitmap::PixelsToRead() {
+  if (!shared_) return Pixels();
+  // Reading never writes through the surface, so the shared image may be lent out.
+  return {.colour = const_cast<ColourPixel*>(shared_->data()), .width = width_, .height = height_};
 }
 
 }  // namespace platform::gdi

@@ -69,6 +69,8 @@ void Run(const Job& job, const Region& clip) {
   const Rect& dr = job.destRect;
   const Rect& sr = job.sourceRect;
   const bool oneToOne = dr.Width() == sr.Width() && !job.mirrorX;
+  const Conversion conversion = job.conversion;
+  auto convert = [conversion](S v) { return Convert<D>(v, conversion); };
 
   // Source column of each destination column, -1 where it lies outside the source.
   std::vector<int> columns;
@@ -87,27 +89,29 @@ void Run(const Job& job, const Region& clip) {
       D* out = job.dest.Row<D>(y);
       int x0 = area.left;
       int x1 = area.right;
-      const D* in = nullptr;
-      if (reads) {
-        const int sy = sr.top + SourceIndex(y - dr.top, dr.Height(), sr.Height(), job.mirrorY);
-        if (sy < 0 || sy >= job.source.height) continue;
-        // What lies outside the source is not read, and the destination there stays.
-        while (x0 < x1 && columns[x0 - dr.left] < 0) ++x0;
-        while (x1 > x0 && columns[x1 - 1 - dr.left] < 0) --x1;
-        if (x0 == x1) continue;
-        const S* row = job.source.Row<S>(sy);
-        if constexpr (std::is_same_v<D, S>) {
-          if (oneToOne) in = row + columns[x0 - dr.left];
-        }
-        if (!in) {
-          scratch.resize(x1 - x0);
-          for (int x = x0; x < x1; ++x) {
-            scratch[x - x0] = Convert<D>(row[columns[x - dr.left]], job.conversion);
-          }
-          in = scratch.data();
-        }
+      if (!reads) {
+        FillRow(job.op, out + x0, pattern, x1 - x0);
+        continue;
       }
-      CombineRow(job.op, out + x0, in, pattern, x1 - x0);
+      const int sy = sr.top + SourceIndex(y - dr.top, dr.Height(), sr.Height(), job.mirrorY);
+      if (sy < 0 || sy >= job.source.height) continue;
+      // What lies outside the source is not read, and the destination there stays.
+      while (x0 < x1 && columns[x0 - dr.left] < 0) ++x0;
+      while (x1 > x0 && columns[x1 - 1 - dr.left] < 0) --x1;
+      if (x0 == x1) continue;
+      const S* row = job.source.Row<S>(sy);
+      if (oneToOne) {
+        const S* first = row + columns[x0 - dr.left];
+        if constexpr (std::is_same_v<D, S>) {
+          CombineRow(job.op, out + x0, first, pattern, x1 - x0);
+        } else {
+          CombineRow(job.op, out + x0, first, pattern, x1 - x0, convert);
+        }
+      } else {
+        scratch.resize(x1 - x0);
+        for (int x = x0; x < x1; ++x) scratch[x - x0] = convert(row[columns[x - dr.left]]);
+        CombineRow(job.op, out + x0, scratch.data(), pattern, x1 - x0);
+      }
     }
   }
 }

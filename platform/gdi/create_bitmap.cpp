@@ -10,7 +10,7 @@ HBITMAP Add(Bitmap bitmap) { return HBITMAP(ObjectTable::Get().Add(std::move(bit
 
 // Rows of 1-bit pixels, each row a whole number of 16-bit words, the first pixel in the top bit.
 void ReadMonoBits(Bitmap& bitmap, const std::uint8_t* bits) {
-  const Surface s = bitmap.Pixels();
+  const Surface s = bitmap.PixelsForOverwrite();
   const int rowBytes = bitmap.WidthBytes();
   for (int y = 0; y < s.height; ++y) {
     const std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * rowBytes;
@@ -22,7 +22,7 @@ void ReadMonoBits(Bitmap& bitmap, const std::uint8_t* bits) {
 // Rows of 24-bit (blue, green, red) or 32-bit (blue, green, red, unused) pixels, each row a whole
 // number of 16-bit words.
 void ReadColourBits(Bitmap& bitmap, const std::uint8_t* bits, int bytesPerPixel) {
-  const Surface s = bitmap.Pixels();
+  const Surface s = bitmap.PixelsForOverwrite();
   const int rowBytes = (s.width * bytesPerPixel + 1) / 2 * 2;
   for (int y = 0; y < s.height; ++y) {
     const std::uint8_t* p = bits + static_cast<std::ptrdiff_t>(y) * rowBytes;

@@ -1,6 +1,9 @@
 // Bitmaps made from device-independent bitmaps: bitmap resources and icon images.
 #include "gdi/dib.h"
 
+#include <map>
+#include <memory>
+
 #include "gdi/object_table.h"
 #include "kernel/resources.h"
 
@@ -10,23 +13,41 @@ namespace {
 // The brighter half of the colours shows as white on a monochrome bitmap.
 MonoPixel MonoOf(ColourPixel p) { return ToMono(ToColorRef(p)); }
 
+// The pixels of a colour image, row by row from the top.
+std::vector<ColourPixel> Decode(const DibImage& img) {
+  std::vector<ColourPixel> pixels(static_cast<std::size_t>(img.Width()) * img.Height());
+  for (int y = 0; y < img.Height(); ++y) {
+    img.ReadRow(y, pixels.data() + static_cast<std::size_t>(y) * img.Width());
+  }
+  return pixels;
+}
+
+// Bitmap resources are decoded once: the program's resources stay where they are while it runs,
+// and every bitmap loaded from one shares its image until it is drawn on.
+HBITMAP ResourceBitmap(std::span<const std::uint8_t> resource) {
+  static std::map<const std::uint8_t*, SharedImage> decoded;
+  const std::optional<DibImage> img = DibImage::Parse(resource);
+  if (!img || img->BitsPerPixel() == 1) return CreateBitmapFromDib(resource);
+  SharedImage& image = decoded[resource.data()];
+  if (!image) image = std::make_shared<const std::vector<ColourPixel>>(Decode(*img));
+  return HBITMAP(ObjectTable::Get().Add(Bitmap(img->Width(), img->Height(), image)));
+}
+
 HBITMAP ColourBitmap(const DibImage& img) {
   Bitmap bitmap(img.Width(), img.Height(), Bitmap::Format::Colour);
-  const Surface s = bitmap.Pixels();
-  for (int y = 0; y < s.height; ++y) {
-    ColourPixel* row = s.Row<ColourPixel>(y);
-    for (int x = 0; x < s.width; ++x) row[x] = img.At(x, y);
-  }
+  const Surface s = bitmap.PixelsForOverwrite();
+  for (int y = 0; y < s.height; ++y) img.ReadRow(y, s.Row<ColourPixel>(y));
   return HBITMAP(ObjectTable::Get().Add(std::move(bitmap)));
 }
 
 HBITMAP MonoBitmap(const DibImage& img) {
   Bitmap bitmap(img.Width(), img.Height(), Bitmap::Format::Mono);
-  const Surface s = bitmap.Pixels();
+  const Surface s = bitmap.PixelsForOverwrite();
   const MonoPixel colours[2] = {MonoOf(img.PaletteEntry(0)), MonoOf(img.PaletteEntry(1))};
   for (int y = 0; y < s.height; ++y) {
     MonoPixel* row = s.Row<MonoPixel>(y);
-    for (int x = 0; x < s.width; ++x) row[x] = colours[img.IndexAt(x, y)];
+    img.ReadIndexRow(y, row);
+    for (int x = 0; x < s.width; ++x) row[x] = colours[row[x]];
   }
   return HBITMAP(ObjectTable::Get().Add(std::move(bitmap)));
 }
@@ -37,7 +58,7 @@ HBITMAP MaskBitmap(std::span<const std::uint8_t> bits, int width, int height) {
   const std::size_t stride = (width + 31) / 32 * 4;
   if (bits.size() < stride * height) return HBITMAP();
   Bitmap bitmap(width, height, Bitmap::Format::Mono);
-  const Surface s = bitmap.Pixels();
+  const Surface s = bitmap.PixelsForOverwrite();
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* in = bits.data() + (height - 1 - y) * stride;
     MonoPixel* row = s.Row<MonoPixel>(y);
@@ -69,6 +90,7 @@ IconBitmaps CreateIconBitmaps(std::span<const std::uint8_t> iconImage) {
 }  // namespace platform::gdi
 
 HBITMAP LoadBitmap(HINSTANCE, LPCSTR lpszBitmap) {
-  return platform::gdi::CreateBitmapFromDib(
-      platform::kernel::FindResourceData(platform::kernel::ResourceType::Bitmap, lpszBitmap));
+  const auto resource =
+      platform::kernel::FindResourceData(platform::kernel::ResourceType::Bitmap, lpszBitmap);
+  return resource.empty() ? HBITMAP() : platform::gdi::ResourceBitmap(resource);
 }

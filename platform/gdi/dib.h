@@ -26,10 +26,10 @@ class DibImage {
   int Height() const { return height_; }
   int BitsPerPixel() const { return bits_; }
 
-  // The colour of a pixel, counted from the top-left corner.
-  ColourPixel At(int x, int y) const;
-  // The colour table index of a pixel of a 1-bit image.
-  int IndexAt(int x, int y) const;
+  // The colours of row y, counted from the top, into Width() pixels.
+  void ReadRow(int y, ColourPixel* out) const;
+  // Row y of a 1-bit image: each pixel's colour table index, 0 or 1.
+  void ReadIndexRow(int y, std::uint8_t* out) const;
   ColourPixel PaletteEntry(int index) const { return palette_[index]; }
 
   // The bytes after the pixels, where an icon keeps its mask.

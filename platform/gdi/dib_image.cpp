@@ -70,23 +70,34 @@ const std::uint8_t* DibImage::RowBytes(int y) const {
   return pixels_.data() + static_cast<std::ptrdiff_t>(stored) * stride_;
 }
 
-int DibImage::IndexAt(int x, int y) const {
+void DibImage::ReadIndexRow(int y, std::uint8_t* out) const {
   const std::uint8_t* row = RowBytes(y);
-  switch (bits_) {
-    case 1:
-      return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4:
-      return (row[x >> 1] >> (x & 1 ? 0 : 4)) & 0x0F;
-    default:
-      return row[x];
-  }
+  for (int x = 0; x < width_; ++x) out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
 }
 
-ColourPixel DibImage::At(int x, int y) const {
-  if (bits_ <= 8) return palette_[IndexAt(x, y)];
-  const int bytes = bits_ / 8;
-  const std::uint8_t* p = RowBytes(y) + static_cast<std::ptrdiff_t>(x) * bytes;
-  return (ColourPixel{p[2]} << 16) | (ColourPixel{p[1]} << 8) | p[0];
+void DibImage::ReadRow(int y, ColourPixel* out) const {
+  const std::uint8_t* row = RowBytes(y);
+  const ColourPixel* palette = palette_.data();
+  switch (bits_) {
+    case 1:
+      for (int x = 0; x < width_; ++x) out[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+      return;
+    case 4:
+      for (int x = 0; x + 1 < width_; x += 2) {
+        out[x] = palette[row[x >> 1] >> 4];
+        out[x + 1] = palette[row[x >> 1] & 0x0F];
+      }
+      if (width_ & 1) out[width_ - 1] = palette[row[width_ >> 1] >> 4];
+      return;
+    case 8:
+      for (int x = 0; x < width_; ++x) out[x] = palette[row[x]];
+      return;
+    default:
+      const int bytes = bits_ / 8;
+      for (int x = 0; x < width_; ++x, row += bytes) {
+        out[x] = (ColourPixel{row[2]} << 16) | (ColourPixel{row[1]} << 8) | row[0];
+      }
+  }
 }
 
 }  // namespace platform::gdi

@@ -9,7 +9,7 @@ void FillPixels(const DrawTarget& t, const Rect& r, COLORREF colour, RasterOp op
   const Region areas = t.clip.Intersect(r);
   for (const Rect& area : areas.Rects()) {
     for (int y = area.top; y < area.bottom; ++y) {
-      CombineRow<T>(op, t.surface.Row<T>(y) + area.left, nullptr, p, area.Width());
+      FillRow(op, t.surface.Row<T>(y) + area.left, p, area.Width());
     }
   }
 }

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
+#include "gdi/pixel_loop.h"
 #include "gdi/surface.h"
 #include "windows.h"
 
@@ -33,14 +35,22 @@ struct RasterOp {
   }
 };
 
-// Combines a row of n destination pixels with n source pixels (unused, and may be null, when the
-// operation does not read the source) and the pattern pixel p.
-template <class T>
-void CombineRow(RasterOp op, T* d, const T* s, T p, int n) {
-  constexpr T m = kPixelMask<T>;
+// Source pixels taken as they are.
+struct AsIs {
+  template <class T>
+  T operator()(T v) const {
+    return v;
+  }
+};
+
+// Applies an operation that does not read a source to a row of n pixels, with the pattern
+// pixel p.
+template <class D>
+void FillRow(RasterOp op, D* d, D p, int n) {
+  constexpr D m = kPixelMask<D>;
   switch (op.index) {
     case 0x00:  // BLACKNESS
-      std::fill_n(d, n, T(0));
+      std::fill_n(d, n, D(0));
       return;
     case 0xFF:  // WHITENESS
       std::fill_n(d, n, m);
@@ -50,33 +60,44 @@ void CombineRow(RasterOp op, T* d, const T* s, T p, int n) {
       return;
     case 0xAA:  // the destination as it is
       return;
-    case 0xCC:  // SRCCOPY
-      std::memmove(d, s, sizeof(T) * n);
-      return;
-    case 0x33:  // NOTSRCCOPY
-      for (int i = 0; i < n; ++i) d[i] = static_cast<T>(~s[i] & m);
-      return;
-    case 0x88:  // SRCAND
-      for (int i = 0; i < n; ++i) d[i] &= s[i];
-      return;
-    case 0xEE:  // SRCPAINT
-      for (int i = 0; i < n; ++i) d[i] |= s[i];
-      return;
-    case 0x66:  // SRCINVERT
-      for (int i = 0; i < n; ++i) d[i] ^= s[i];
-      return;
     case 0x55:  // DSTINVERT
-      for (int i = 0; i < n; ++i) d[i] = static_cast<T>(~d[i] & m);
+      UpdatePixels(d, n, [](D a) -> D { return ~a & m; });
       return;
     case 0x5A:  // PATINVERT
-      for (int i = 0; i < n; ++i) d[i] ^= p;
+      UpdatePixels(d, n, [p](D a) -> D { return a ^ p; });
       return;
     default:
-      if (op.UsesSource()) {
-        for (int i = 0; i < n; ++i) d[i] = op.Apply(p, s[i], d[i]);
+      UpdatePixels(d, n, [op, p](D a) { return op.Apply(p, D(0), a); });
+  }
+}
+
+// Applies an operation that reads a source to a row of n destination pixels, with n source
+// pixels, each made a destination pixel by `convert`, and the pattern pixel p.
+template <class D, class S, class Convert = AsIs>
+void CombineRow(RasterOp op, D* d, const S* s, D p, int n, Convert convert = {}) {
+  constexpr D m = kPixelMask<D>;
+  switch (op.index) {
+    case 0xCC:  // SRCCOPY
+      if constexpr (std::is_same_v<D, S> && std::is_same_v<Convert, AsIs>) {
+        std::memcpy(d, s, sizeof(D) * n);
       } else {
-        for (int i = 0; i < n; ++i) d[i] = op.Apply(p, T(0), d[i]);
+        MapPixels(d, s, n, convert);
       }
+      return;
+    case 0x33:  // NOTSRCCOPY
+      MapPixels(d, s, n, [convert](S a) -> D { return ~convert(a) & m; });
+      return;
+    case 0x88:  // SRCAND
+      CombinePixels(d, s, n, [convert](S a, D b) -> D { return convert(a) & b; });
+      return;
+    case 0xEE:  // SRCPAINT
+      CombinePixels(d, s, n, [convert](S a, D b) -> D { return convert(a) | b; });
+      return;
+    case 0x66:  // SRCINVERT
+      CombinePixels(d, s, n, [convert](S a, D b) -> D { return convert(a) ^ b; });
+      return;
+    default:
+      CombinePixels(d, s, n, [op, p, convert](S a, D b) { return op.Apply(p, convert(a), b); });
   }
 }
 

@@ -5,9 +5,11 @@
 namespace platform::gdi {
 namespace {
 
-Surface BitmapSurface(const Dc& dc) {
+// The pixels of the DC's bitmap, to draw on them or only to read them.
+Surface BitmapSurface(const Dc& dc, bool toDraw) {
   Bitmap* bitmap = ObjectTable::Get().Find<Bitmap>(dc.bitmap.value);
-  return bitmap ? bitmap->Pixels() : Surface{};
+  if (!bitmap) return {};
+  return toDraw ? bitmap->Pixels() : bitmap->PixelsToRead();
 }
 
 Surface ScreenSurface() {
@@ -33,7 +35,7 @@ std::optional<DrawTarget> TargetOf(HDC hdc) {
     t.clip = g.clip.Intersect(t.surface.Bounds());
     t.screen = true;
   } else {
-    t.surface = BitmapSurface(*dc);
+    t.surface = BitmapSurface(*dc, true);
     t.clip = Region(t.surface.Bounds());
   }
   return t;
@@ -42,7 +44,7 @@ std::optional<DrawTarget> TargetOf(HDC hdc) {
 std::optional<BlitSource> SourceOf(HDC hdc) {
   Dc* dc = ObjectTable::Get().Find<Dc>(hdc.value);
   if (!dc) return std::nullopt;
-  if (!dc->IsScreen()) return BlitSource{.dc = dc, .surface = BitmapSurface(*dc)};
+  if (!dc->IsScreen()) return BlitSource{.dc = dc, .surface = BitmapSurface(*dc, false)};
   const DcGeometry g = dc->geometry();
   return BlitSource{
       .dc = dc, .surface = ScreenSurface(), .originX = g.originX, .originY = g.originY};
