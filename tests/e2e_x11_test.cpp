@@ -130,14 +130,17 @@ class SaverOnX : public ::testing::Test {
     return shown ? shot : std::nullopt;
   }
 
-  // Waits until the walk has gone on by two steps or more: by then the program has read all
-  // the input that the server had before.
-  bool WalkGoesOn() {
+  // Waits until the walk has gone on by two steps or more: by then the saver has read all the
+  // input that the server had before. False when it ended instead.
+  bool WalkGoesOn(ChildProcess& saver) {
     const std::optional<int> start = PictureEdge(server_.Shoot());
-    return PollUntil([&] {
+    bool walked = false;
+    PollUntil([&] {
       const std::optional<int> now = PictureEdge(server_.Shoot());
-      return start && now && std::abs(*now - *start) >= 10;
+      walked = start && now && std::abs(*now - *start) >= 10;
+      return walked || !saver.Running();
     });
+    return walked && saver.Running();
   }
 
   void SaveForInspection(const Screenshot& shot) {
@@ -220,8 +223,7 @@ TEST_F(SaverOnX, SmallMovementsAndTheWheelLeaveItRunningAMovementOfMoreThanThree
                                                           {"click", "5"}};
   for (const std::vector<std::string>& input : harmless) {
     ASSERT_TRUE(x11test::Xdotool(server_.name(), input));
-    ASSERT_TRUE(WalkGoesOn());
-    ASSERT_TRUE(saver->Running()) << "ended by xdotool " << input[0] << " " << input.back();
+    ASSERT_TRUE(WalkGoesOn(*saver)) << "ended by xdotool " << input[0] << " " << input.back();
   }
   // 2 further across and 1 down: 5 from where it was first seen.
   ASSERT_TRUE(x11test::Xdotool(server_.name(), {"mousemove_relative", "--", "2", "1"}));
