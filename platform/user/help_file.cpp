@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <unordered_set>
 
 #include "kernel/windows_directory.h"
 
@@ -49,6 +50,16 @@ std::optional<std::string> StepMarker(std::string_view line) {
   return std::string(line.substr(0, digits + 1));
 }
 
+HelpParagraph Paragraph(HelpParagraph::Kind kind, std::string_view text, std::string marker = {},
+                        std::uint32_t target = 0) {
+  HelpParagraph p;
+  p.kind = kind;
+  p.text = std::string(text);
+  p.marker = std::move(marker);
+  p.target = target;
+  return p;
+}
+
 class Parser {
  public:
   HelpFile Parse(std::string_view text) {
@@ -78,19 +89,17 @@ class Parser {
     if (topic_ == nullptr) return;
     using Kind = HelpParagraph::Kind;
     if (line.starts_with("- ")) {
-      Add({.kind = Kind::kBullet, .text = std::string(Trim(line.substr(2)))});
+      Add(Paragraph(Kind::kBullet, Trim(line.substr(2))));
       open_ = true;
     } else if (auto marker = StepMarker(line)) {
-      Add({.kind = Kind::kStep,
-           .text = std::string(Trim(line.substr(marker->size()))),
-           .marker = *marker});
+      Add(Paragraph(Kind::kStep, Trim(line.substr(marker->size())), *marker));
       open_ = true;
     } else if (open_) {
       std::string& last = topic_->paragraphs.back().text;
       if (!last.empty()) last += ' ';
       last += line;
     } else {
-      Add({.kind = Kind::kText, .text = std::string(line)});
+      Add(Paragraph(Kind::kText, line));
       open_ = true;
     }
   }
@@ -105,17 +114,17 @@ class Parser {
     } else if (name == "topic") {
       topic_ = nullptr;
       const auto context = TakeNumber(rest);
-      if (!context || file_.Find(*context) != nullptr) return;
+      if (!context || !contexts_.insert(*context).second) return;
       file_.topics.push_back({.context = *context, .title = std::string(rest), .paragraphs = {}});
       topic_ = &file_.topics.back();
     } else if (topic_ == nullptr) {
       return;
     } else if (name == "heading" && !rest.empty()) {
-      Add({.kind = Kind::kHeading, .text = std::string(rest)});
+      Add(Paragraph(Kind::kHeading, rest));
     } else if (name == "jump") {
       const auto target = TakeNumber(rest);
       if (target && !rest.empty()) {
-        Add({.kind = Kind::kJump, .text = std::string(rest), .target = *target});
+        Add(Paragraph(Kind::kJump, rest, {}, *target));
       }
     }
   }
@@ -123,6 +132,7 @@ class Parser {
   void Add(HelpParagraph paragraph) { topic_->paragraphs.push_back(std::move(paragraph)); }
 
   HelpFile file_;
+  std::unordered_set<std::uint32_t> contexts_;  // of the topics so far
   HelpTopic* topic_ = nullptr;  // the topic that text goes into; none before the first
   bool open_ = false;           // the last paragraph takes the next text line
 };
