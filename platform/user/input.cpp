@@ -1,5 +1,6 @@
 #include "user/input.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "user/focus.h"
@@ -27,7 +28,8 @@ ClickState& LastClick() {
 // Input for a window that is disabled, or whose top-level window is, goes nowhere.
 bool Accepts(HWND hwnd) {
   WindowTable& table = WindowTable::Get();
-  for (Window* w = table.Find(hwnd); w != nullptr; w = w->Child() ? table.Find(w->parent) : nullptr) {
+  for (Window* w = table.Find(hwnd); w != nullptr;
+       w = w->Child() ? table.Find(w->parent) : nullptr) {
     if (!w->Enabled()) return false;
   }
   return hwnd ? true : false;
@@ -45,11 +47,28 @@ WPARAM& ButtonsDown() {
   return buttons;
 }
 
+// The shift keys as the input so far has left them. The display's own state is that of its
+// latest event, which may be ahead of the event being delivered.
+display::KeyState& Modifiers() {
+  static display::KeyState keys;
+  return keys;
+}
+
+void TrackModifier(WPARAM vk, bool down) {
+  display::KeyState& keys = Modifiers();
+  if (vk == VK_SHIFT) keys.shift = down;
+  if (vk == VK_CONTROL) keys.control = down;
+  if (vk == VK_MENU) keys.alt = down;
+}
+
+std::array<bool, 256>& KeysTaken() {
+  static std::array<bool, 256> held{};
+  return held;
+}
+
 void DeliverKey(const display::InputEvent& e, bool down) {
-  HWND target = GetFocus();
-  if (!target) target = GetActiveWindow();
-  if (!target || !Accepts(target)) return;
-  display::KeyState keys = display::Display::Get().Keys();
+  const display::KeyState keys = Modifiers();
+  TrackModifier(e.vk, down);
   bool alt = keys.alt || (down && e.vk == VK_MENU);
   UINT message;
   if (down) {
@@ -61,7 +80,11 @@ void DeliverKey(const display::InputEvent& e, bool down) {
   if (alt) flags |= 0x2000;
   if (e.repeat || !down) flags |= 0x4000;
   if (!down) flags |= 0x8000;
-  MSG msg{target, message, e.vk, MAKELONG(1, flags), MessageQueue::Get().Now(),
+  MSG msg{HWND(),
+          message,
+          e.vk,
+          MAKELONG(1, flags),
+          MessageQueue::Get().Now(),
           {static_cast<std::int16_t>(e.x), static_cast<std::int16_t>(e.y)}};
   MessageQueue::Get().PostInput(msg);
 }
@@ -85,8 +108,8 @@ void DeliverMouse(const display::InputEvent& e) {
     message = kDown[button];
     ClickState& last = LastClick();
     Window* w = table.Find(target);
-    bool dbl = w != nullptr && w->cls && (w->cls->style & CS_DBLCLKS) != 0 &&
-               last.hwnd == target && last.button == button && now - last.time <= kDoubleClickMs &&
+    bool dbl = w != nullptr && w->cls && (w->cls->style & CS_DBLCLKS) != 0 && last.hwnd == target &&
+               last.button == button && now - last.time <= kDoubleClickMs &&
                std::abs(e.x - last.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                std::abs(e.y - last.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     if (dbl) {
@@ -95,8 +118,9 @@ void DeliverMouse(const display::InputEvent& e) {
     } else {
       last = ClickState{target, button, now, e.x, e.y};
     }
+    // A click captured by a window (a pressed button, an open menu) activates nothing.
     HWND top = TopLevelOf(target);
-    if (top != GetActiveWindow()) Activate(top);
+    if (!GetCapture() && top != GetActiveWindow()) Activate(top);
   } else if (e.kind == display::InputEvent::Kind::ButtonUp) {
     ButtonsDown() &= static_cast<WPARAM>(~kButtonBits[button]);
     message = kUp[button];
@@ -109,8 +133,7 @@ void DeliverMouse(const display::InputEvent& e) {
   if (table.Find(target) == nullptr) return;
 
   POINT screen{static_cast<std::int16_t>(e.x), static_cast<std::int16_t>(e.y)};
-  MSG msg{target, message, MouseKeys(display::Display::Get().Keys(), ButtonsDown()), 0, now,
-          screen};
+  MSG msg{target, message, MouseKeys(Modifiers(), ButtonsDown()), 0, now, screen};
   if (hit == HTCLIENT) {
     POINT client = screen;
     ScreenToClient(target, &client);
@@ -151,5 +174,19 @@ void DeliverInput(const display::InputEvent& e) {
 }
 
 BYTE CharOfKeyMessage(LPARAM lParam) { return static_cast<BYTE>((lParam >> 16) & 0xFF); }
+
+HWND KeyboardTarget() {
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  return Accepts(target) ? target : HWND();
+}
+
+void NoteKeyTaken(const MSG& msg) {
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+    KeysTaken()[msg.wParam & 0xFF] = true;
+  if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) KeysTaken()[msg.wParam & 0xFF] = false;
+}
+
+bool KeyHeld(WPARAM vk) { return KeysTaken()[vk & 0xFF]; }
 
 }  // namespace platform::user

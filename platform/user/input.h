@@ -13,4 +13,17 @@ void DeliverInput(const display::InputEvent& event);
 // its lParam; 0 for none.
 BYTE CharOfKeyMessage(LPARAM lParam);
 
+inline bool IsKeyMessage(UINT message) { return message >= WM_KEYDOWN && message <= WM_SYSCHAR; }
+
+// The window that a key message taken from the queue now goes to: the focus, else the active
+// window; 0 when there is none or it is disabled. Keys are queued without a window and given
+// one when they are taken, since the keys before them may have moved the focus.
+HWND KeyboardTarget();
+
+// A key message has been taken from the queue: the key state follows it.
+void NoteKeyTaken(const MSG& msg);
+// Whether the key was down as of the last key message taken from the queue, as GetKeyState
+// tells it.
+bool KeyHeld(WPARAM vk);
+
 }  // namespace platform::user

@@ -61,6 +61,28 @@ bool MessageQueue::TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT 
   return false;
 }
 
+bool MessageQueue::TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
+  for (auto it = input_.begin(); it != input_.end();) {
+    if (IsKeyMessage(it->message) && !it->hwnd) {
+      it->hwnd = KeyboardTarget();
+      if (!it->hwnd) {
+        it = input_.erase(it);
+        continue;
+      }
+    }
+    if (ForWindow(it->hwnd, filter) && InRange(it->message, first, last)) {
+      msg = *it;
+      if (remove) {
+        NoteKeyTaken(msg);
+        input_.erase(it);
+      }
+      return true;
+    }
+    ++it;
+  }
+  return false;
+}
+
 bool MessageQueue::TakePaint(MSG& msg, HWND filter, bool remove) {
   WindowTable& table = WindowTable::Get();
   for (HWND h : table.AllWindows()) {
@@ -88,7 +110,7 @@ bool MessageQueue::Take(MSG& msg, HWND filter, UINT first, UINT last, bool remov
     if (remove) quit_ = false;
     return true;
   }
-  if (TakeFrom(input_, msg, filter, first, last, remove)) return true;
+  if (TakeInput(msg, filter, first, last, remove)) return true;
   if (InRange(WM_PAINT, first, last) && TakePaint(msg, filter, remove)) return true;
   if (InRange(WM_TIMER, first, last) && TakeTimer(msg, filter, Now(), remove)) {
     if (remove) tickPending_ = true;
@@ -125,7 +147,8 @@ void MessageQueue::Flush() {
 
 void MessageQueue::PumpInput(std::optional<std::uint32_t> deadline) {
   std::vector<display::InputEvent> events;
-  if (!display::Display::Get().WaitForInput(deadline, events)) throw ProgramExit{kStatusDisplayLost};
+  if (!display::Display::Get().WaitForInput(deadline, events))
+    throw ProgramExit{kStatusDisplayLost};
   for (const display::InputEvent& e : events) DeliverInput(e);
 }
 

@@ -32,8 +32,9 @@ class MessageQueue {
 
  private:
   bool Take(MSG& msg, HWND filter, UINT first, UINT last, bool remove);
-  bool TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last,
-                bool remove);
+  bool TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last, bool remove);
+  // Input in the order it came; a key gets its window when it is taken.
+  bool TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool remove);
   bool TakePaint(MSG& msg, HWND filter, bool remove);
   void PumpInput(std::optional<std::uint32_t> deadline);
 
