@@ -15,6 +15,7 @@
 #include "gdi/screen_dc.h"
 #include "kernel/instance_lock.h"
 #include "kernel/module_definition.h"
+#include "user/controls.h"
 #include "user/desktop.h"
 #include "user/icons.h"
 #include "user/message_queue.h"
@@ -90,6 +91,7 @@ int RunProgram(std::unique_ptr<display::Display> display, const std::string& com
   gdi::Screen::Init(d.Width(), d.Height());
   d.CaptureScreen(gdi::Screen::Get().Pixels());
   user::KeepDesktop();
+  user::RegisterControlClasses();
 
   InstanceLock lock;
   HINSTANCE previous = lock.AnotherInstanceRunning() ? HINSTANCE(kPreviousInstance) : HINSTANCE();

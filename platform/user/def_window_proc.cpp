@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "user/far_pointer.h"
+#include "user/input.h"
 #include "user/nonclient.h"
 #include "user/window.h"
 
@@ -84,9 +85,30 @@ LRESULT DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
 
+    // The system's keys, for whichever window has the focus: the commands go to its top-level
+    // window. Alt+F4 closes it, Alt+Tab and Alt+Esc switch to the next window (with Shift the
+    // previous one), Ctrl+Esc asks for the task list, Alt+Space and Alt+- open the system menu.
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && KeyHeld(VK_CONTROL)) {
+        PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_TASKLIST, 0);
+      }
+      return 0;
+
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (HIWORD(static_cast<DWORD>(lParam)) & 0x2000) != 0) {
+      if ((HIWORD(static_cast<DWORD>(lParam)) & 0x2000) == 0) return 0;
+      if (wParam == VK_F4) {
         PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if (wParam == VK_TAB || wParam == VK_ESCAPE) {
+        PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND,
+                    KeyHeld(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
+      }
+      return 0;
+
+    case WM_SYSCHAR:
+      if (wParam == ' ' || wParam == '-') {
+        SendMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, wParam);
+      } else {
+        MessageBeep(0);
       }
       return 0;
 
@@ -95,6 +117,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
     case WM_NCLBUTTONDOWN:
       if (wParam == HTCAPTION) BeginCaptionDrag(hwnd, lParam);
+      if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
       return 0;
   }
   return 0;

@@ -1,16 +1,25 @@
-// Icons: the program's own from its resources, drawn through their mask.
+// Icons: the program's own from its resources and the system's, drawn through their mask.
+#include "user/icons.h"
+
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gdi/screen_dc.h"
 #include "kernel/resources.h"
-#include "user/icons.h"
+#include "user/system_icons.h"
 #include "windows.h"
 
 namespace {
 
+using platform::user::IconImage;
+using platform::user::kIconSize;
+
+// A program's icon has bitmaps of its own; a system icon is an image of the system's, whose
+// bitmaps are made for each drawing, since they are not the program's objects.
 struct Icon {
-  platform::gdi::IconBitmaps bitmaps;
+  platform::gdi::IconBitmaps bitmaps{};
+  const IconImage* image = nullptr;
 };
 
 std::map<WORD, Icon>& Icons() {
@@ -32,27 +41,69 @@ std::string KeyOf(LPCSTR name) {
   return key;
 }
 
+HICON Keep(const std::string& key, Icon icon) {
+  HICON handle(static_cast<WORD>(0x100 + Icons().size()));
+  Icons()[handle.value] = icon;
+  Loaded()[key] = handle;
+  return handle;
+}
+
+// The mask (white where the icon lets the screen show) ANDed in, the colours XORed over it.
+void DrawThroughMask(HDC hdc, int x, int y, const platform::gdi::IconBitmaps& bitmaps) {
+  BITMAP bm{};
+  GetObject(bitmaps.colour, sizeof(bm), &bm);
+  HDC mem = CreateCompatibleDC(hdc);
+  HGDIOBJ old = SelectObject(mem, bitmaps.mask);
+  COLORREF oldText = SetTextColor(hdc, RGB(0, 0, 0));
+  COLORREF oldBack = SetBkColor(hdc, RGB(255, 255, 255));
+  BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCAND);
+  SetTextColor(hdc, oldText);
+  SetBkColor(hdc, oldBack);
+  SelectObject(mem, bitmaps.colour);
+  BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCINVERT);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+}
+
+platform::gdi::IconBitmaps BitmapsOf(const IconImage& image) {
+  constexpr int kMaskRowBytes = kIconSize / 8;
+  std::vector<std::uint8_t> colour(kIconSize * kIconSize * 4);
+  std::vector<std::uint8_t> mask(kIconSize * kMaskRowBytes);
+  for (int i = 0; i < kIconSize * kIconSize; ++i) {
+    std::uint32_t c = image.opaque[i] ? image.colour[i] : 0;
+    colour[4 * i] = static_cast<std::uint8_t>(c);
+    colour[4 * i + 1] = static_cast<std::uint8_t>(c >> 8);
+    colour[4 * i + 2] = static_cast<std::uint8_t>(c >> 16);
+    if (!image.opaque[i]) mask[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
+  }
+  return {CreateBitmap(kIconSize, kIconSize, 1, 32, colour.data()),
+          CreateBitmap(kIconSize, kIconSize, 1, 1, mask.data())};
+}
+
 }  // namespace
 
-// An icon is loaded once and shared by everyone who asks for it, like a resource.
+// An icon is loaded once and shared by everyone who asks for it, like a resource. Without an
+// instance, the icon asked for is one of the system's.
 HICON LoadIcon(HINSTANCE hinst, LPCSTR pszIcon) {
-  if (!hinst || pszIcon == nullptr) return HICON();
-  std::string key = KeyOf(pszIcon);
+  if (pszIcon == nullptr) return HICON();
+  std::string key = (hinst ? "" : "system ") + KeyOf(pszIcon);
   if (auto it = Loaded().find(key); it != Loaded().end()) return it->second;
+  if (!hinst) {
+    const IconImage* image = platform::user::SystemIconImage(pszIcon);
+    return image != nullptr ? Keep(key, Icon{.image = image}) : HICON();
+  }
   auto image = platform::kernel::FindIconImage(pszIcon);
   if (image.empty()) return HICON();
   platform::gdi::IconBitmaps bitmaps = platform::gdi::CreateIconBitmaps(image);
   if (!bitmaps.colour || !bitmaps.mask) return HICON();
-  HICON icon(static_cast<WORD>(0x100 + Icons().size()));
-  Icons()[icon.value] = Icon{bitmaps};
-  Loaded()[key] = icon;
-  return icon;
+  return Keep(key, Icon{bitmaps});
 }
 
 namespace platform::user {
 
 void FreeIcons() {
   for (auto& [handle, icon] : Icons()) {
+    if (icon.image != nullptr) continue;
     DeleteObject(icon.bitmaps.colour);
     DeleteObject(icon.bitmaps.mask);
   }
@@ -65,18 +116,13 @@ void FreeIcons() {
 BOOL DrawIcon(HDC hdc, int x, int y, HICON hicon) {
   auto it = Icons().find(hicon.value);
   if (it == Icons().end()) return FALSE;
-  BITMAP bm{};
-  GetObject(it->second.bitmaps.colour, sizeof(bm), &bm);
-  HDC mem = CreateCompatibleDC(hdc);
-  HGDIOBJ old = SelectObject(mem, it->second.bitmaps.mask);
-  COLORREF oldText = SetTextColor(hdc, RGB(0, 0, 0));
-  COLORREF oldBack = SetBkColor(hdc, RGB(255, 255, 255));
-  BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCAND);
-  SetTextColor(hdc, oldText);
-  SetBkColor(hdc, oldBack);
-  SelectObject(mem, it->second.bitmaps.colour);
-  BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCINVERT);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  if (it->second.image == nullptr) {
+    DrawThroughMask(hdc, x, y, it->second.bitmaps);
+    return TRUE;
+  }
+  platform::gdi::IconBitmaps bitmaps = BitmapsOf(*it->second.image);
+  if (bitmaps.colour && bitmaps.mask) DrawThroughMask(hdc, x, y, bitmaps);
+  DeleteObject(bitmaps.colour);
+  DeleteObject(bitmaps.mask);
   return TRUE;
 }

@@ -1,12 +1,14 @@
 #include "user/nonclient.h"
 
 #include "user/message_queue.h"
+#include "user/system_menu.h"
 #include "user/window.h"
 
 namespace platform::user {
 namespace {
 
 void Fill(HDC hdc, int l, int t, int r, int b, COLORREF c) {
+  if (r <= l || b <= t) return;
   HBRUSH brush = CreateSolidBrush(c);
   RECT rc;
   SetRect(&rc, l, t, r, b);
@@ -14,55 +16,70 @@ void Fill(HDC hdc, int l, int t, int r, int b, COLORREF c) {
   DeleteObject(brush);
 }
 
+// A ring `width` pixels wide just inside the rectangle.
+void Ring(HDC hdc, int l, int t, int r, int b, int width, COLORREF c) {
+  Fill(hdc, l, t, r, t + width, c);
+  Fill(hdc, l, b - width, r, b, c);
+  Fill(hdc, l, t + width, l + width, b - width, c);
+  Fill(hdc, r - width, t + width, r, b - width, c);
+}
+
+// The system-menu box at the caption's left: a grey square, a black line at its right, and in
+// it the bar of the space key that opens the menu, white with a black edge and a grey shadow.
+void DrawSystemMenuBox(HDC hdc, int left, int top, int size) {
+  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+  Fill(hdc, left, top, left + size - 1, top + size - 1, GetSysColor(COLOR_BTNFACE));
+  Fill(hdc, left + size - 1, top, left + size, top + size - 1, frame);
+  const int barLeft = left + 3;
+  const int barRight = left + size - 5;
+  const int barTop = top + (size - 1) / 2 - 2;
+  Fill(hdc, barLeft + 1, barTop + 1, barRight + 1, barTop + 5, GetSysColor(COLOR_BTNSHADOW));
+  Fill(hdc, barLeft, barTop, barRight, barTop + 4, frame);
+  Fill(hdc, barLeft + 1, barTop + 1, barRight - 1, barTop + 3, GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
 }  // namespace
 
+// Windows 3.1's frames: a modal dialog frame is a band of the caption's colour between two black
+// lines; a sizing frame the same with the border colour; a plain border one black line. The
+// caption is the caption colour with a black line below it, its text centred in the system font.
 void DrawFrame(HWND hwnd) {
   WindowTable& table = WindowTable::Get();
   Window* w = table.Find(hwnd);
   if (w == nullptr || !w->Visible()) return;
   FrameMetrics f = FrameOf(w->style, w->exStyle);
   if (f.border == 0 && f.caption == 0) return;
-  int width = w->rect.Width();
-  int height = w->rect.Height();
+  const int width = w->rect.Width();
+  const int height = w->rect.Height();
+  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   HDC hdc = WindowFrameDC(hwnd);
-  COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   if (f.border > 1) {
-    // A modal frame: a band of the border colour between two dark lines.
-    COLORREF band = GetSysColor(w->active ? COLOR_ACTIVECAPTION : COLOR_INACTIVEBORDER);
-    Fill(hdc, 0, 0, width, height, frame);
-    Fill(hdc, 1, 1, width - 1, height - 1, band);
-    Fill(hdc, f.border - 1, f.border - 1, width - f.border + 1, height - f.border + 1, frame);
+    int bandColour = (w->style & WS_THICKFRAME) != 0
+                         ? (w->active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
+                         : (w->active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    Ring(hdc, 0, 0, width, height, 1, frame);
+    Ring(hdc, 1, 1, width - 1, height - 1, f.border - 2, GetSysColor(bandColour));
+    Ring(hdc, f.border - 1, f.border - 1, width - f.border + 1, height - f.border + 1, 1, frame);
   } else if (f.border == 1) {
-    Fill(hdc, 0, 0, width, height, frame);
+    Ring(hdc, 0, 0, width, height, 1, frame);
   }
   if (f.caption > 0) {
-    int top = f.border;
-    int bottom = f.border + f.caption;
-    int left = f.border;
-    int right = width - f.border;
-    COLORREF captionColour = GetSysColor(w->active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    COLORREF textColour =
-        GetSysColor(w->active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
-    Fill(hdc, left, top, right, bottom - 1, captionColour);
-    Fill(hdc, left, bottom - 1, right, bottom, frame);
+    const int top = f.border;
+    const int bottom = f.border + f.caption - 1;
+    const int left = f.border;
+    const int right = width - f.border;
+    Fill(hdc, left, top, right, bottom,
+         GetSysColor(w->active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    Fill(hdc, left, bottom, right, bottom + 1, frame);
     int box = 0;
     if ((w->style & WS_SYSMENU) != 0) {
-      // The system-menu box: a grey square with the bar of a window's menu.
       box = f.caption;
-      Fill(hdc, left, top, left + box - 1, bottom - 1, GetSysColor(COLOR_BTNFACE));
-      Fill(hdc, left + box - 1, top, left + box, bottom - 1, frame);
-      int barTop = top + (f.caption - 1) / 2 - 1;
-      Fill(hdc, left + 4, barTop + 1, left + box - 3, barTop + 4, GetSysColor(COLOR_BTNSHADOW));
-      Fill(hdc, left + 3, barTop, left + box - 4, barTop + 3, GetSysColor(COLOR_BTNHIGHLIGHT));
-      Fill(hdc, left + 3, barTop, left + box - 4, barTop + 1, frame);
-      Fill(hdc, left + 3, barTop + 2, left + box - 4, barTop + 3, frame);
-      Fill(hdc, left + 3, barTop, left + 4, barTop + 3, frame);
-      Fill(hdc, left + box - 5, barTop, left + box - 4, barTop + 3, frame);
+      DrawSystemMenuBox(hdc, left, top, box);
     }
     RECT text;
-    SetRect(&text, left + box, top, right, bottom - 1);
+    SetRect(&text, left + box, top, right, bottom);
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, textColour);
+    SetTextColor(hdc, GetSysColor(w->active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     DrawText(hdc, w->text.c_str(), static_cast<int>(w->text.size()), &text,
              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
@@ -83,10 +100,19 @@ LRESULT HitTest(HWND hwnd, int x, int y) {
   return HTBORDER;
 }
 
+// There is no other program to switch to and no task list: SC_NEXTWINDOW, SC_PREVWINDOW and
+// SC_TASKLIST do nothing.
 LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM) {
   switch (command & 0xFFF0) {
     case SC_CLOSE:
-      Send(hwnd, WM_CLOSE, 0, 0);
+      // Greyed on the system menu, Close is not given by its shortcut either.
+      if (SystemCommandEnabled(hwnd, SC_CLOSE)) Send(hwnd, WM_CLOSE, 0, 0);
+      break;
+    case SC_KEYMENU:
+    case SC_MOUSEMENU:
+      if ((GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU) != 0) {
+        TrackSystemMenu(hwnd, (command & 0xFFF0) == SC_KEYMENU);
+      }
       break;
   }
   return 0;
@@ -113,6 +139,8 @@ void BeginCaptionDrag(HWND hwnd, LPARAM screenPos) {
       if (msg.message == WM_LBUTTONUP) break;
       continue;
     }
+    // A button let go before the drag began (the whole click came at once) ends it at once.
+    if (msg.message == WM_NCLBUTTONUP) break;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
       MoveWindow(hwnd, origin.left, origin.top, origin.Width(), origin.Height(), TRUE);
       break;

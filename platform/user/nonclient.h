@@ -1,5 +1,5 @@
-// The non-client area of a window: frame, caption and system-menu box, and what the mouse does
-// there.
+// The non-client area of a window: frame, caption and system-menu box, and what the mouse and
+// the system commands do there.
 #pragma once
 
 #include "windows.h"

@@ -6,6 +6,7 @@
 #include "user/desktop.h"
 #include "user/far_pointer.h"
 #include "user/focus.h"
+#include "user/system_menu.h"
 #include "user/timers.h"
 #include "user/window.h"
 
@@ -20,10 +21,19 @@ std::shared_ptr<const WindowClass> FindClass(LPCSTR name) {
   return nullptr;
 }
 
-
-// The screen area that a window covers now; what lies under it must be drawn again once it is
-// gone from there.
-Region Covered(Window& w) { return WindowTable::Get().VisibleRegion(w, false); }
+// The screen area that a window and its children cover now; what lies under it must be drawn
+// again once it is gone from there.
+Region Covered(Window& w) {
+  WindowTable& table = WindowTable::Get();
+  Region area = table.VisibleRegion(w, false);
+  for (HWND c : w.children) {
+    Window* child = table.Find(c);
+    if (child == nullptr || !child->Visible()) continue;
+    Region childArea = Covered(*child);
+    for (const Rect& r : childArea.Rects()) area = area.Unite(r);
+  }
+  return area;
+}
 
 void Uncover(const Region& area) {
   if (area.Empty()) return;
@@ -50,6 +60,7 @@ void DestroyTree(HWND hwnd) {
   for (HWND c : children) DestroyTree(c);
   Send(hwnd, WM_NCDESTROY, 0, 0);
   KillTimersOf(hwnd);
+  ForgetSystemMenu(hwnd);
   bool topLevel = table.Find(hwnd) != nullptr && !table.Find(hwnd)->Child();
   table.Remove(hwnd);
   if (topLevel && display::Display::Installed()) display::Display::Get().DestroyWindow(hwnd.value);
@@ -88,6 +99,9 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     w.id = hmenu.value;
   } else {
     w.owner = hwndParent ? TopLevelOf(hwndParent) : HWND();
+    // A window owned by a topmost window stays above it, so it is topmost too.
+    Window* owner = table.Find(w.owner);
+    if (owner != nullptr && (owner->exStyle & WS_EX_TOPMOST) != 0) w.exStyle |= WS_EX_TOPMOST;
   }
   w.text = lpszWindowName != nullptr ? lpszWindowName : "";
   w.instance = hinst;
@@ -165,8 +179,8 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow) {
       display::Display::Get().GrabInput();
     }
   }
-  bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
-                  nCmdShow != SW_SHOWMINNOACTIVE;
+  bool activate =
+      nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWMINNOACTIVE;
   if (activate && (w = table.Find(hwnd)) != nullptr && !w->Child()) Activate(hwnd);
   return wasVisible;
 }
@@ -243,13 +257,11 @@ int GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax) {
   if (lpsz == nullptr || cbMax <= 0) return 0;
   lpsz[0] = 0;
   FarPointer buffer(lpsz);
-  return static_cast<int>(Send(hwnd, WM_GETTEXT, static_cast<WPARAM>(std::min(cbMax, 0xFFFF)),
-                               buffer.Token()));
+  return static_cast<int>(
+      Send(hwnd, WM_GETTEXT, static_cast<WPARAM>(std::min(cbMax, 0xFFFF)), buffer.Token()));
 }
 
-int GetWindowTextLength(HWND hwnd) {
-  return static_cast<int>(Send(hwnd, WM_GETTEXTLENGTH, 0, 0));
-}
+int GetWindowTextLength(HWND hwnd) { return static_cast<int>(Send(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 WORD GetWindowWord(HWND hwnd, int nOffset) {
   Window* w = WindowTable::Get().Find(hwnd);
@@ -336,10 +348,8 @@ BOOL EnableWindow(HWND hwnd, BOOL fEnable) {
     w->style |= WS_DISABLED;
     if (GetFocus() && (GetFocus() == hwnd)) SetFocus(HWND());
   }
+  // As in Windows, a window that looks different when disabled repaints itself on WM_ENABLE.
   Send(hwnd, WM_ENABLE, fEnable ? TRUE : FALSE, 0);
-  if ((w = table.Find(hwnd)) != nullptr && w->Visible()) {
-    InvalidateRect(hwnd, nullptr, TRUE);
-  }
   return wasDisabled;
 }
 

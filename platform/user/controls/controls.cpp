@@ -1,0 +1,22 @@
+#include "user/controls.h"
+
+#include "user/controls/control_classes.h"
+#include "user/dialog_manager.h"
+#include "user/system_menu.h"
+
+namespace platform::user {
+
+void RegisterControlClasses() {
+  RegisterButtonClass();
+  RegisterStaticClass();
+  RegisterEditClass();
+  RegisterDialogClass();
+  RegisterMenuClass();
+}
+
+void Notify(HWND control, WORD code) {
+  SendMessage(GetParent(control), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
+              MAKELONG(control.value, code));
+}
+
+}  // namespace platform::user

@@ -1,0 +1,116 @@
+// Each window's copy of the system menu. The texts are German, like the saver's dialogs.
+#include "user/system_menu.h"
+
+#include <map>
+
+#include "user/window.h"
+
+namespace platform::user {
+namespace {
+
+struct Menus {
+  std::map<WORD, std::vector<MenuItem>> items;  // by menu handle
+  std::map<WORD, WORD> ofWindow;                // window handle to its menu's handle
+  WORD lastHandle = 0x4000;
+};
+
+Menus& State() {
+  static Menus menus;
+  return menus;
+}
+
+// The standard system menu as Windows 3.1 shows it for a window of these styles; a dialog
+// can only be moved and closed.
+std::vector<MenuItem> StandardMenu(DWORD style) {
+  auto grey = [](bool enabled) -> UINT { return enabled ? MF_ENABLED : MF_GRAYED; };
+  return {
+      {SC_RESTORE, "&Wiederherstellen", MF_GRAYED},
+      {SC_MOVE, "&Verschieben", MF_ENABLED},
+      {SC_SIZE,
+       "&Gr\xF6\xDF"
+       "e \xE4ndern",
+       grey((style & WS_THICKFRAME) != 0)},
+      {SC_MINIMIZE, "Sy&mbol", grey((style & WS_MINIMIZEBOX) != 0)},
+      {SC_MAXIMIZE, "Voll&bild", grey((style & WS_MAXIMIZEBOX) != 0)},
+      {0, "", 0},
+      {SC_CLOSE,
+       "&Schlie\xDF"
+       "en\tAlt+F4",
+       MF_ENABLED},
+  };
+}
+
+bool HasSystemMenu(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU) != 0; }
+
+std::vector<MenuItem>* ItemsOf(HMENU menu) {
+  auto it = State().items.find(menu.value);
+  return it == State().items.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+std::vector<MenuItem> SystemMenuItems(HWND hwnd) {
+  Menus& menus = State();
+  if (auto it = menus.ofWindow.find(hwnd.value); it != menus.ofWindow.end()) {
+    return menus.items[it->second];
+  }
+  return StandardMenu(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)));
+}
+
+bool SystemCommandEnabled(HWND hwnd, WPARAM command) {
+  if (!HasSystemMenu(hwnd)) return true;
+  for (const MenuItem& item : SystemMenuItems(hwnd)) {
+    if (item.command == command) return item.Choosable();
+  }
+  return false;
+}
+
+void ForgetSystemMenu(HWND hwnd) {
+  Menus& menus = State();
+  auto it = menus.ofWindow.find(hwnd.value);
+  if (it == menus.ofWindow.end()) return;
+  menus.items.erase(it->second);
+  menus.ofWindow.erase(it);
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+// FALSE: the window's own copy, made from the standard menu at the first call. TRUE: the copy
+// is dropped and the standard menu is the window's again; the result is then 0.
+HMENU GetSystemMenu(HWND hwnd, BOOL fRevert) {
+  if (!IsWindow(hwnd)) return HMENU();
+  if (fRevert) {
+    ForgetSystemMenu(hwnd);
+    return HMENU();
+  }
+  if (!HasSystemMenu(hwnd)) return HMENU();
+  Menus& menus = State();
+  if (auto it = menus.ofWindow.find(hwnd.value); it != menus.ofWindow.end()) {
+    return HMENU(it->second);
+  }
+  WORD handle = ++menus.lastHandle;
+  menus.items[handle] = StandardMenu(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)));
+  menus.ofWindow[hwnd.value] = handle;
+  return HMENU(handle);
+}
+
+// Returns the item's previous state (MF_ENABLED, MF_GRAYED, MF_DISABLED), or -1 when the menu
+// has no such item.
+BOOL EnableMenuItem(HMENU hmenu, UINT idEnableItem, UINT uEnable) {
+  std::vector<MenuItem>* items = ItemsOf(hmenu);
+  if (items == nullptr) return -1;
+  MenuItem* item = nullptr;
+  if ((uEnable & MF_BYPOSITION) != 0) {
+    if (idEnableItem < items->size()) item = &(*items)[idEnableItem];
+  } else {
+    for (MenuItem& candidate : *items) {
+      if (candidate.command != 0 && candidate.command == idEnableItem) item = &candidate;
+    }
+  }
+  if (item == nullptr) return -1;
+  BOOL previous = static_cast<BOOL>(item->state & (MF_GRAYED | MF_DISABLED));
+  item->state = uEnable & (MF_GRAYED | MF_DISABLED);
+  return previous;
+}
