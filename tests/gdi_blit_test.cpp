@@ -75,6 +75,38 @@ TEST(BlitClipTest, OnlyWhatLiesInsideBothBitmapsIsCopied) {
   }
 }
 
+// Memory of deleted bitmaps is reused: a new bitmap is black all the same, wherever the first
+// blit onto it leaves pixels unset.
+TEST(BlitClipTest, NewBitmapsAreBlackWhereNothingWasDrawn) {
+  const COLORREF white = RGB(255, 255, 255);
+  for (int round = 0; round < 3; ++round) {
+    {
+      MemoryBitmap used(8, 8, white);
+      MemoryBitmap usedMono(8, 8, white, true);
+    }
+    TaggedSource small(3, 8);
+    HDC dc = CreateCompatibleDC(HDC());
+    HBITMAP fresh = CreateBitmap(8, 8, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, fresh);
+    switch (round) {
+      case 0:
+        BitBlt(dc, 0, 0, 8, 8, small.dc(), 0, 0, SRCCOPY);
+        break;
+      case 1:
+        BitBlt(dc, 0, 0, 8, 8, small.dc(), 0, 0, NOTSRCCOPY);
+        break;
+      default:
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        PatBlt(dc, 0, 0, 8, 8, PATCOPY);
+    }
+    for (int y = 0; y < 8; ++y) {
+      for (int x = round == 2 ? 0 : 3; x < 8; ++x) ASSERT_EQ(GetPixel(dc, x, y), kBlack) << round;
+    }
+    DeleteObject(SelectObject(dc, old));
+    DeleteDC(dc);
+  }
+}
+
 TEST(BlitClipTest, OperationsWithoutSourceFillTheDestinationOnly) {
   MemoryBitmap dst(6, 6, kGrey);
   EXPECT_TRUE(BitBlt(dst.dc(), -3, 4, 100, 100, dst.dc(), 0, 0, BLACKNESS));

@@ -150,4 +150,30 @@ TEST(DibTest, IconImageGivesColourImageAndMask) {
   EXPECT_EQ(LiveObjects(), before);
 }
 
+TEST(LoadBitmapTest, EachLoadIsABitmapOfItsOwn) {
+  HBITMAP first = LoadBitmap(HINSTANCE(), "TRAKKO");
+  HBITMAP second = LoadBitmap(HINSTANCE(), "TRAKKO");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  EXPECT_NE(first, second);
+  BITMAP bm{};
+  GetObject(first, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 168);
+  EXPECT_EQ(bm.bmHeight, 189);
+  EXPECT_EQ(bm.bmBitsPixel, 32);
+  const std::vector<COLORREF> loaded = PixelsOf(first);
+  EXPECT_EQ(PixelsOf(second), loaded);
+
+  // Drawing on one leaves the other, and later loads, as the resource is.
+  gdi_test::MemoryBitmap dc(1, 1, 0);
+  HGDIOBJ old = SelectObject(dc.dc(), first);
+  PatBlt(dc.dc(), 0, 0, 168, 189, DSTINVERT);
+  SelectObject(dc.dc(), old);
+  EXPECT_NE(PixelsOf(first), loaded);
+  EXPECT_EQ(PixelsOf(second), loaded);
+  HBITMAP third = LoadBitmap(HINSTANCE(), "TRAKKO");
+  EXPECT_EQ(PixelsOf(third), loaded);
+  for (HBITMAP b : {first, second, third}) DeleteObject(b);
+}
+
 }  // namespace

@@ -364,6 +364,10 @@ TEST(TextRenderTest, PromptAndDialogTextPicture) {
   RECT label{120, 24, 330, 40};
   FontIn bold(dc, "MS Sans Serif", -11, FW_BOLD);
   DrawText(dc, "&Altes Kennwort && mehr", -1, &label, DT_LEFT);
+  // Crisp: nothing but the colours drawn with, no shades in between.
+  for (COLORREF c : canvas.Pixels()) {
+    ASSERT_TRUE(c == kWhite || c == kBlack || c == RGB(192, 192, 192)) << std::hex << c;
+  }
   EXPECT_TRUE(gdi_test::WritePng("/tmp/gdi_text.png", canvas, 3));
 }
 

@@ -1,6 +1,7 @@
 // BitBlt, StretchBlt and PatBlt: every ternary raster operation between the DC's brush, a
 // source and the destination, with the conversions between colour and monochrome.
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace platform::gdi {
 namespace {
 
-// A rectangle given by a corner and a signed size, with the sign turned into a mirroring.
+// A run of pixels given by its start and a signed length, the sign turned into a mirroring.
 struct Span {
   int start;
   int length;
@@ -44,7 +45,7 @@ D Convert(S s, const Conversion& c) {
 
 struct Job {
   Surface dest;
-  Surface source;  // unset when the operation does not read it
+  Surface source;  // when the operation reads one
   Rect destRect;   // surface pixels
   Rect sourceRect;
   bool mirrorX = false;
@@ -65,7 +66,7 @@ int SourceIndex(int i, int destLength, int sourceLength, bool mirrored) {
 template <class D, class S>
 void Run(const Job& job, const Region& clip) {
   const D pattern = PixelOf<D>(job.pattern);
-  const bool reads = job.source.colour || job.source.mono;
+  const bool reads = job.op.UsesSource();
   const Rect& dr = job.destRect;
   const Rect& sr = job.sourceRect;
   const bool oneToOne = dr.Width() == sr.Width() && !job.mirrorX;
@@ -125,56 +126,86 @@ void RunFor(const Job& job, const Region& clip) {
   }
 }
 
-// A copy of the part of `s` within `r`, for a blit whose source and destination are the same
-// pixels; `r` is moved to the copy's coordinates.
-struct Snapshot {
-  std::vector<ColourPixel> colour;
-  std::vector<MonoPixel> mono;
-  Surface surface;
-};
-Snapshot TakeSnapshot(const Surface& s, Rect& r) {
-  const Rect part = r.Intersect(s.Bounds());
-  Snapshot snap;
-  snap.surface.width = std::max(part.Width(), 0);
-  snap.surface.height = std::max(part.Height(), 0);
-  const std::size_t n = static_cast<std::size_t>(snap.surface.width) * snap.surface.height;
-  auto copy = [&](auto& store, auto* unused) {
-    using T = std::remove_pointer_t<decltype(unused)>;
-    store.resize(n);
-    for (int y = 0; y < snap.surface.height; ++y) {
-      std::copy_n(s.Row<T>(part.top + y) + part.left, snap.surface.width,
-                  store.data() + static_cast<std::size_t>(y) * snap.surface.width);
+// A copy of the part of a surface within `r`, for a blit whose source and destination are the
+// same pixels; `r` is moved to the copy's coordinates.
+class Snapshot {
+ public:
+  Snapshot(const Surface& s, Rect& r) {
+    const Rect part = r.Intersect(s.Bounds());
+    surface_.width = std::max(part.Width(), 0);
+    surface_.height = std::max(part.Height(), 0);
+    if (s.Mono()) {
+      surface_.mono = Copy(s, part, mono_);
+    } else {
+      surface_.colour = Copy(s, part, colour_);
     }
-  };
-  if (s.Mono()) {
-    copy(snap.mono, static_cast<MonoPixel*>(nullptr));
-    snap.surface.mono = snap.mono.data();
-  } else {
-    copy(snap.colour, static_cast<ColourPixel*>(nullptr));
-    snap.surface.colour = snap.colour.data();
+    r = r.Offset(-part.left, -part.top);
   }
-  r = r.Offset(-part.left, -part.top);
-  return snap;
-}
+  const Surface& surface() const { return surface_; }
+
+ private:
+  template <class T>
+  T* Copy(const Surface& s, const Rect& part, std::vector<T>& store) {
+    store.resize(static_cast<std::size_t>(surface_.width) * surface_.height);
+    for (int y = 0; y < surface_.height; ++y) {
+      std::copy_n(s.Row<T>(part.top + y) + part.left, surface_.width,
+                  store.data() + static_cast<std::size_t>(y) * surface_.width);
+    }
+    return store.data();
+  }
+
+  std::vector<ColourPixel> colour_;
+  std::vector<MonoPixel> mono_;
+  Surface surface_;
+};
 
 BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
           int wSrc, int hSrc, DWORD rop) {
-  std::optional<DrawTarget> target = TargetOf(hdcDest);
-  if (!target) return FALSE;
-  Job job;
-  job.dest = target->surface;
-  job.op = RasterOp::FromCode(rop);
+  const RasterOp op = RasterOp::FromCode(rop);
   const Span dx = Normalise(xDest, wDest);
   const Span dy = Normalise(yDest, hDest);
-  job.destRect =
-      target->ToSurface({dx.start, dy.start, dx.start + dx.length, dy.start + dy.length});
+  const Span sx = Normalise(xSrc, wSrc);
+  const Span sy = Normalise(ySrc, hSrc);
+  const Rect destRect{dx.start, dy.start, dx.start + dx.length, dy.start + dy.length};
 
-  std::optional<Snapshot> snapshot;
-  if (job.op.UsesSource()) {
-    const std::optional<BlitSource> source = SourceOf(hdcSrc);
+  const Dc* destDc = ObjectTable::Get().Find<Dc>(hdcDest.value);
+  if (!destDc) return FALSE;
+  std::optional<BlitSource> source;
+  if (op.UsesSource()) {
+    source = SourceOf(hdcSrc);
     if (!source) return FALSE;
-    const Span sx = Normalise(xSrc, wSrc);
-    const Span sy = Normalise(ySrc, hSrc);
+  }
+  COLORREF pattern = 0;
+  if (op.UsesPattern()) {
+    const Brush* brush = ObjectTable::Get().Find<Brush>(destDc->brush.value);
+    if (!brush || brush->style == BS_NULL) return TRUE;
+    pattern = brush->colour;
+  }
+  // What the blit sets without reading it: the whole rectangle, or where a source is copied one
+  // to one, the part of it that has source pixels.
+  Rect overwritten;
+  if (!op.UsesDest()) {
+    overwritten = destRect;
+    if (source) {
+      const bool oneToOne = dx.length == sx.length && dy.length == sy.length &&
+                            dx.mirrored == sx.mirrored && dy.mirrored == sy.mirrored;
+      overwritten =
+          oneToOne
+              ? destRect.Intersect(source->surface.Bounds().Offset(
+                    dx.start - sx.start - source->originX, dy.start - sy.start - source->originY))
+              : Rect{};
+    }
+  }
+  std::optional<DrawTarget> target = TargetOf(hdcDest, overwritten);
+  if (!target) return FALSE;
+
+  Job job;
+  job.dest = target->surface;
+  job.op = op;
+  job.pattern = pattern;
+  job.destRect = target->ToSurface(destRect);
+  std::optional<Snapshot> snapshot;
+  if (source) {
     job.source = source->surface;
     job.sourceRect = Rect{sx.start, sy.start, sx.start + sx.length, sy.start + sy.length}.Offset(
         source->originX, source->originY);
@@ -183,16 +214,11 @@ BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
     job.conversion = {.sourceBk = ToPixel(source->dc->bkColour),
                       .destBk = ToPixel(target->dc->bkColour),
                       .destText = ToPixel(target->dc->textColour)};
-    if (job.sourceRect.Empty()) return TRUE;
+    if (job.sourceRect.Empty() || !(job.source.colour || job.source.mono)) return TRUE;
     if (job.source.SameMemory(job.dest)) {
-      snapshot = TakeSnapshot(job.source, job.sourceRect);
-      job.source = snapshot->surface;
+      snapshot.emplace(job.source, job.sourceRect);
+      job.source = snapshot->surface();
     }
-  }
-  if (job.op.UsesPattern()) {
-    const Brush* brush = ObjectTable::Get().Find<Brush>(target->dc->brush.value);
-    if (!brush || brush->style == BS_NULL) return TRUE;
-    job.pattern = brush->colour;
   }
   if (job.destRect.Empty() || !(job.dest.colour || job.dest.mono)) return TRUE;
 

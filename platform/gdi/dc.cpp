@@ -19,21 +19,20 @@ H Reselect(H& slot, WORD object) {
   return old;
 }
 
-template <class F>
-auto WithDc(HDC hdc, auto fallback, F f) {
-  Dc* dc = ObjectTable::Get().Find<Dc>(hdc.value);
-  return dc ? f(*dc) : fallback;
-}
+// What the colour setters return for an invalid DC.
+constexpr COLORREF kNoColour = 0x80000000;
 
 // Sets an attribute and returns what it was; `fallback` for an invalid DC.
 template <class T>
 T Exchange(HDC hdc, T Dc::*member, T value, T fallback) {
-  return WithDc(hdc, fallback, [&](Dc& dc) { return std::exchange(dc.*member, value); });
+  Dc* dc = ObjectTable::Get().Find<Dc>(hdc.value);
+  return dc ? std::exchange(dc->*member, value) : fallback;
 }
 
 template <class T>
 T Read(HDC hdc, T Dc::*member, T fallback) {
-  return WithDc(hdc, fallback, [&](Dc& dc) { return dc.*member; });
+  const Dc* dc = ObjectTable::Get().Find<Dc>(hdc.value);
+  return dc ? dc->*member : fallback;
 }
 
 }  // namespace
@@ -111,11 +110,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF c) {
-  return platform::gdi::Exchange(hdc, &Dc::bkColour, c, COLORREF{0x80000000});
+  return platform::gdi::Exchange(hdc, &Dc::bkColour, c, platform::gdi::kNoColour);
 }
 COLORREF GetBkColor(HDC hdc) { return platform::gdi::Read(hdc, &Dc::bkColour, COLORREF{0}); }
 COLORREF SetTextColor(HDC hdc, COLORREF c) {
-  return platform::gdi::Exchange(hdc, &Dc::textColour, c, COLORREF{0x80000000});
+  return platform::gdi::Exchange(hdc, &Dc::textColour, c, platform::gdi::kNoColour);
 }
 COLORREF GetTextColor(HDC hdc) { return platform::gdi::Read(hdc, &Dc::textColour, COLORREF{0}); }
 

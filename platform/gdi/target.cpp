@@ -5,12 +5,7 @@
 namespace platform::gdi {
 namespace {
 
-// The pixels of the DC's bitmap, to draw on them or only to read them.
-Surface BitmapSurface(const Dc& dc, bool toDraw) {
-  Bitmap* bitmap = ObjectTable::Get().Find<Bitmap>(dc.bitmap.value);
-  if (!bitmap) return {};
-  return toDraw ? bitmap->Pixels() : bitmap->PixelsToRead();
-}
+Bitmap* BitmapOf(const Dc& dc) { return ObjectTable::Get().Find<Bitmap>(dc.bitmap.value); }
 
 Surface ScreenSurface() {
   Screen& screen = Screen::Get();
@@ -23,7 +18,7 @@ void DrawTarget::Changed(const Rect& r) const {
   if (screen) Screen::Get().MarkDirty(r.Intersect(clip.Bounds()));
 }
 
-std::optional<DrawTarget> TargetOf(HDC hdc) {
+std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten) {
   Dc* dc = ObjectTable::Get().Find<Dc>(hdc.value);
   if (!dc) return std::nullopt;
   DrawTarget t{.dc = dc};
@@ -34,9 +29,11 @@ std::optional<DrawTarget> TargetOf(HDC hdc) {
     t.originY = g.originY;
     t.clip = g.clip.Intersect(t.surface.Bounds());
     t.screen = true;
-  } else {
-    t.surface = BitmapSurface(*dc, true);
-    t.clip = Region(t.surface.Bounds());
+  } else if (Bitmap* bitmap = BitmapOf(*dc)) {
+    const Rect bounds{0, 0, bitmap->Width(), bitmap->Height()};
+    t.surface =
+        overwritten.Intersect(bounds) == bounds ? bitmap->PixelsForOverwrite() : bitmap->Pixels();
+    t.clip = Region(bounds);
   }
   return t;
 }
@@ -44,7 +41,10 @@ std::optional<DrawTarget> TargetOf(HDC hdc) {
 std::optional<BlitSource> SourceOf(HDC hdc) {
   Dc* dc = ObjectTable::Get().Find<Dc>(hdc.value);
   if (!dc) return std::nullopt;
-  if (!dc->IsScreen()) return BlitSource{.dc = dc, .surface = BitmapSurface(*dc, false)};
+  if (!dc->IsScreen()) {
+    Bitmap* bitmap = BitmapOf(*dc);
+    return BlitSource{.dc = dc, .surface = bitmap ? bitmap->PixelsToRead() : Surface{}};
+  }
   const DcGeometry g = dc->geometry();
   return BlitSource{
       .dc = dc, .surface = ScreenSurface(), .originX = g.originX, .originY = g.originY};

@@ -24,8 +24,9 @@ struct DrawTarget {
   void Changed(const Rect& r) const;
 };
 
-// Nothing when hdc is not a DC.
-std::optional<DrawTarget> TargetOf(HDC hdc);
+// Nothing when hdc is not a DC. `overwritten` (DC coordinates) is a rectangle whose every pixel
+// the caller is about to set without reading it: a bitmap that it covers is not cleared first.
+std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten = {});
 
 // What a blit reads from a DC: all of its bitmap, or for a screen DC the whole screen.
 struct BlitSource {

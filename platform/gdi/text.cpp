@@ -1,8 +1,6 @@
 // Painting and measuring text: TextOut, GetTextExtent.
 #include "gdi/text.h"
 
-#include <cstring>
-
 #include "gdi/fill.h"
 #include "gdi/font_catalog.h"
 #include "gdi/object_table.h"
@@ -10,12 +8,12 @@
 namespace platform::gdi {
 namespace {
 
+// Sets the pixels of a glyph's ink whose top-left corner is at (left, top), surface pixels.
 template <class T>
-void Ink(const DrawTarget& t, const Region& clip, const Glyph& g, int left, int top,
-         COLORREF colour) {
+void Ink(const DrawTarget& t, const Glyph& g, int left, int top, COLORREF colour) {
   const T p = PixelOf<T>(colour);
   const Rect box{left, top, left + g.width, top + g.height};
-  const Region areas = clip.Intersect(box);
+  const Region areas = t.clip.Intersect(box);
   for (const Rect& area : areas.Rects()) {
     for (int y = area.top; y < area.bottom; ++y) {
       T* row = t.surface.Row<T>(y);
@@ -49,9 +47,8 @@ void PaintText(const DrawTarget& t, const TextPaint& paint) {
   const FaceMetrics& m = face.Metrics();
   const bool underlineAll = FontOf(dc).logFont.lfUnderline;
 
-  Region clip = t.clip;
-  if (paint.clip) clip = clip.Intersect(t.ToSurface(*paint.clip));
-  const DrawTarget clipped{t.dc, t.surface, t.originX, t.originY, clip, t.screen};
+  DrawTarget clipped = t;
+  if (paint.clip) clipped.clip = t.clip.Intersect(t.ToSurface(*paint.clip));
 
   const int left = paint.x + t.originX;
   const int top = paint.y + t.originY;
@@ -62,9 +59,9 @@ void PaintText(const DrawTarget& t, const TextPaint& paint) {
   for (std::size_t i = 0; i < paint.text.size(); ++i) {
     const Glyph& g = face.GlyphOf(static_cast<unsigned char>(paint.text[i]));
     if (t.surface.Mono()) {
-      Ink<MonoPixel>(t, clip, g, pen + g.left, top + g.top, dc.textColour);
+      Ink<MonoPixel>(clipped, g, pen + g.left, top + g.top, dc.textColour);
     } else {
-      Ink<ColourPixel>(t, clip, g, pen + g.left, top + g.top, dc.textColour);
+      Ink<ColourPixel>(clipped, g, pen + g.left, top + g.top, dc.textColour);
     }
     if (underlineAll || (i < paint.underlined.size() && paint.underlined[i])) {
       const int y = top + m.ascent + 1;
