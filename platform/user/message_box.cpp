@@ -10,6 +10,7 @@
 
 #include "user/controls/control_paint.h"
 #include "user/dialog_manager.h"
+#include "user/window.h"
 
 namespace platform::user {
 namespace {
@@ -26,7 +27,7 @@ struct ButtonText {
 
 // The buttons of the types MB_OK (0), MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL,
 // MB_YESNO and MB_RETRYCANCEL (5); another type shows OK.
-std::vector<ButtonText> ButtonsOf(UINT type) {
+std::vector<ButtonText> ButtonTextsOf(UINT type) {
   constexpr ButtonText kOk{IDOK, "OK"}, kCancel{IDCANCEL, "Abbrechen"},
       kAbort{IDABORT, "&Abbrechen"}, kRetry{IDRETRY, "&Wiederholen"},
       kIgnore{IDIGNORE, "&Ignorieren"}, kYes{IDYES, "&Ja"}, kNo{IDNO, "&Nein"};
@@ -77,7 +78,7 @@ kernel::DialogTemplate BoxTemplate(LPCSTR text, LPCSTR caption, UINT style) {
   box.items.push_back(
       Item("static", SS_LEFT | SS_NOPREFIX | WS_GROUP, kTextId, text != nullptr ? text : ""));
   bool first = true;
-  for (const ButtonText& b : ButtonsOf(style & MB_TYPEMASK)) {
+  for (const ButtonText& b : ButtonTextsOf(style & MB_TYPEMASK)) {
     const DWORD kind = first ? BS_DEFPUSHBUTTON | WS_GROUP : BS_PUSHBUTTON;
     box.items.push_back(Item("button", kind | WS_TABSTOP, static_cast<WORD>(b.id), b.text));
     first = false;
@@ -89,6 +90,19 @@ std::string TextOf(HWND hwnd) {
   std::string text(static_cast<size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
   text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+// The box's buttons, in their order.
+std::vector<HWND> ButtonsOf(HWND box) {
+  std::vector<HWND> buttons;
+  if (Window* w = WindowTable::Get().Find(box)) {
+    for (HWND c : w->children) {
+      if (Window* control = WindowTable::Get().Find(c); control && control->cls->name == "button") {
+        buttons.push_back(c);
+      }
+    }
+  }
+  return buttons;
 }
 
 constexpr UINT kTextFormat = DT_EXPANDTABS | DT_NOPREFIX;
@@ -126,13 +140,10 @@ void Arrange(HWND box) {
                 0};
   DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &textRect,
            kTextFormat | DT_WORDBREAK | DT_CALCRECT);
-  std::vector<HWND> buttons;
+  const std::vector<HWND> buttons = ButtonsOf(box);
   int buttonWidth = 0;
-  for (HWND c = GetNextDlgTabItem(box, HWND(), FALSE); c && buttons.size() < 8;
-       c = GetNextDlgTabItem(box, c, FALSE)) {
-    if (std::find(buttons.begin(), buttons.end(), c) != buttons.end()) break;
-    buttons.push_back(c);
-    buttonWidth = std::max(buttonWidth, TextBounds(hdc, TextOf(c).c_str(), true).Width());
+  for (HWND b : buttons) {
+    buttonWidth = std::max(buttonWidth, TextBounds(hdc, TextOf(b).c_str(), true).Width());
   }
   const int captionWidth = TextBounds(hdc, TextOf(box).c_str(), false).Width();
   ReleaseDC(box, hdc);

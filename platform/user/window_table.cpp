@@ -11,8 +11,9 @@ FrameMetrics FrameOf(DWORD style, DWORD exStyle) {
   FrameMetrics f;
   if ((style & WS_THICKFRAME) != 0) {
     f.border = GetSystemMetrics(SM_CXFRAME);
-  } else if ((style & DS_MODALFRAME) != 0 || (exStyle & WS_EX_DLGMODALFRAME) != 0 ||
-             (style & WS_CAPTION) == WS_DLGFRAME) {
+  } else if ((exStyle & WS_EX_DLGMODALFRAME) != 0 || (style & WS_CAPTION) == WS_DLGFRAME) {
+    // DS_MODALFRAME is a dialog template's: the dialog manager makes it WS_EX_DLGMODALFRAME. In
+    // a control's style the same bit means something else (SS_NOPREFIX, ES_AUTOHSCROLL).
     f.border = GetSystemMetrics(SM_CXDLGFRAME);
   } else if ((style & WS_BORDER) != 0) {
     f.border = GetSystemMetrics(SM_CXBORDER);
