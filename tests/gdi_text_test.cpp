@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/font_catalog.h"
 #include "gdi_test_support.h"
 
 namespace {
@@ -99,6 +100,20 @@ TEST(FontTest, SystemAndDialogFontsHaveWindowsCellSizes) {
   EXPECT_EQ(tm.tmHeight, 13);
   EXPECT_EQ(tm.tmWeight, FW_NORMAL);
   EXPECT_TRUE(tm.tmPitchAndFamily & 1) << "proportional";
+}
+
+// Every face of the catalog was compiled in and reads as a bitmap font of its cell size.
+TEST(FontTest, EveryEmbeddedFaceHasGlyphsForWindowsAnsi) {
+  const auto faces = platform::gdi::EmbeddedFaces();
+  for (int i = 0; i < static_cast<int>(faces.size()); ++i) {
+    const platform::gdi::FontFace& face = platform::gdi::LoadedFace(i);
+    EXPECT_EQ(face.Metrics().Height(), faces[i].cellHeight) << faces[i].file;
+    for (unsigned char c : {'A', '\xE4', '\xDF', '\x80', '\x84'}) {
+      const platform::gdi::Glyph& g = face.GlyphOf(c);
+      EXPECT_GT(g.advance, 0) << faces[i].file << " " << int{c};
+      EXPECT_NE(std::count(g.bits.begin(), g.bits.end(), 1), 0) << faces[i].file << " " << int{c};
+    }
+  }
 }
 
 TEST(FontTest, ClosestFaceBySizeWeightAndPitch) {

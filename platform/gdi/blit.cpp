@@ -214,13 +214,13 @@ BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
     job.conversion = {.sourceBk = ToPixel(source->dc->bkColour),
                       .destBk = ToPixel(target->dc->bkColour),
                       .destText = ToPixel(target->dc->textColour)};
-    if (job.sourceRect.Empty() || !(job.source.colour || job.source.mono)) return TRUE;
+    if (job.sourceRect.Empty() || !job.source.HasPixels()) return TRUE;
     if (job.source.SameMemory(job.dest)) {
       snapshot.emplace(job.source, job.sourceRect);
       job.source = snapshot->surface();
     }
   }
-  if (job.destRect.Empty() || !(job.dest.colour || job.dest.mono)) return TRUE;
+  if (job.destRect.Empty() || !job.dest.HasPixels()) return TRUE;
 
   if (job.dest.Mono()) {
     RunFor<MonoPixel>(job, target->clip);

@@ -27,7 +27,10 @@ std::vector<ColourPixel> Decode(const DibImage& img) {
 HBITMAP ResourceBitmap(std::span<const std::uint8_t> resource) {
   static std::map<const std::uint8_t*, SharedImage> decoded;
   const std::optional<DibImage> img = DibImage::Parse(resource);
-  if (!img || img->BitsPerPixel() == 1) return CreateBitmapFromDib(resource);
+  if (!img || img->BitsPerPixel() == 1 ||
+      !Bitmap::SizeAllowed(img->Width(), img->Height(), Bitmap::Format::Colour)) {
+    return CreateBitmapFromDib(resource);
+  }
   SharedImage& image = decoded[resource.data()];
   if (!image) image = std::make_shared<const std::vector<ColourPixel>>(Decode(*img));
   return HBITMAP(ObjectTable::Get().Add(Bitmap(img->Width(), img->Height(), image)));
@@ -71,7 +74,11 @@ HBITMAP MaskBitmap(std::span<const std::uint8_t> bits, int width, int height) {
 
 HBITMAP CreateBitmapFromDib(std::span<const std::uint8_t> dib) {
   const std::optional<DibImage> img = DibImage::Parse(dib);
-  if (!img) return HBITMAP();
+  if (!img || !Bitmap::SizeAllowed(
+                  img->Width(), img->Height(),
+                  img->BitsPerPixel() == 1 ? Bitmap::Format::Mono : Bitmap::Format::Colour)) {
+    return HBITMAP();
+  }
   return img->BitsPerPixel() == 1 ? MonoBitmap(*img) : ColourBitmap(*img);
 }
 

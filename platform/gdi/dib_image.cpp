@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "gdi/dib.h"
@@ -46,12 +47,15 @@ std::optional<DibImage> DibImage::Parse(std::span<const std::uint8_t> dib, Kind 
     return std::nullopt;
   }
 
-  const std::size_t entries = img.bits_ <= 8 ? (coloursUsed ? coloursUsed : 1u << img.bits_) : 0;
-  if (entries > (1u << img.bits_) && img.bits_ <= 8) return std::nullopt;
+  // Images of up to 8 bits index a colour table; deeper ones may still carry one, unused.
+  const bool indexed = img.bits_ <= 8;
+  const std::size_t maxEntries = indexed ? std::size_t{1} << img.bits_ : 256;
+  const std::size_t entries = coloursUsed ? coloursUsed : indexed ? maxEntries : 0;
+  if (entries > maxEntries) return std::nullopt;
   const std::size_t entrySize = core ? 3 : 4;
   const std::size_t tableEnd = headerSize + entries * entrySize;
   if (dib.size() < tableEnd) return std::nullopt;
-  img.palette_.resize(std::size_t{1} << std::min(img.bits_, 8));
+  img.palette_.resize(std::max(entries, indexed ? maxEntries : 0));
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t at = headerSize + i * entrySize;
     img.palette_[i] = (ColourPixel{dib[at + 2]} << 16) | (ColourPixel{dib[at + 1]} << 8) | dib[at];

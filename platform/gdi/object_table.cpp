@@ -8,6 +8,8 @@ namespace platform::gdi {
 namespace {
 
 constexpr std::size_t kHandles = 0x10000;
+constexpr BYTE kFixedPitch = 1;
+constexpr BYTE kVariablePitch = 2;
 
 LOGFONT StockLogFont(std::int16_t height, std::int16_t weight, BYTE pitch, const char* face) {
   LOGFONT lf{};
@@ -37,34 +39,32 @@ ObjectTable::ObjectTable() : entries_(kHandles) {
   stock_[WHITE_PEN] = AddStock(Pen{PS_SOLID, 1, RGB(255, 255, 255)});
   stock_[BLACK_PEN] = AddStock(Pen{PS_SOLID, 1, RGB(0, 0, 0)});
   stock_[NULL_PEN] = AddStock(Pen{PS_NULL, 1, 0});
-  const WORD terminal = AddStock(StockFont(StockLogFont(13, FW_BOLD, 1, "Terminal")));
+  const WORD terminal = AddStock(StockFont(StockLogFont(13, FW_BOLD, kFixedPitch, "Terminal")));
   stock_[OEM_FIXED_FONT] = terminal;
-  stock_[ANSI_FIXED_FONT] = AddStock(StockFont(StockLogFont(13, FW_NORMAL, 1, "Courier")));
-  stock_[ANSI_VAR_FONT] = AddStock(StockFont(StockLogFont(13, FW_NORMAL, 2, "Helv")));
-  const WORD system = AddStock(StockFont(StockLogFont(16, FW_BOLD, 2, "System")));
+  stock_[ANSI_FIXED_FONT] =
+      AddStock(StockFont(StockLogFont(13, FW_NORMAL, kFixedPitch, "Courier")));
+  stock_[ANSI_VAR_FONT] = AddStock(StockFont(StockLogFont(13, FW_NORMAL, kVariablePitch, "Helv")));
+  const WORD system = AddStock(StockFont(StockLogFont(16, FW_BOLD, kVariablePitch, "System")));
   stock_[SYSTEM_FONT] = system;
   stock_[DEVICE_DEFAULT_FONT] = system;
-  stock_[SYSTEM_FIXED_FONT] = AddStock(StockFont(StockLogFont(13, FW_BOLD, 1, "Fixedsys")));
+  stock_[SYSTEM_FIXED_FONT] =
+      AddStock(StockFont(StockLogFont(13, FW_BOLD, kFixedPitch, "Fixedsys")));
   defaultBitmap_ = AddStock(Bitmap(1, 1, Bitmap::Format::Mono));
 }
 
-WORD ObjectTable::AddStock(GdiObject object) {
-  const WORD h = Add(std::move(object));
-  Entry* e = Find(h);
-  Count(*e, -1);
-  e->stock = true;
-  return h;
-}
+WORD ObjectTable::Add(GdiObject object) { return Insert(std::move(object), false); }
 
-WORD ObjectTable::Add(GdiObject object) {
+WORD ObjectTable::AddStock(GdiObject object) { return Insert(std::move(object), true); }
+
+WORD ObjectTable::Insert(GdiObject object, bool stock) {
   // Handles are handed out in turn through the whole 16-bit space, so that the handle of a
   // deleted object is not soon given to a new one.
   for (std::size_t tried = 0; tried < kHandles - 1; ++tried) {
     const WORD h = next_;
     next_ = next_ == kHandles - 1 ? 1 : next_ + 1;
     if (!entries_[h]) {
-      entries_[h] = std::make_unique<Entry>(Entry{std::move(object)});
-      Count(*entries_[h], +1);
+      entries_[h] = std::make_unique<Entry>(Entry{std::move(object), stock});
+      if (!stock) Count(*entries_[h], +1);
       return h;
     }
   }

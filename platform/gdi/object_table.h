@@ -51,6 +51,7 @@ class ObjectTable {
  private:
   ObjectTable();
   WORD AddStock(GdiObject object);
+  WORD Insert(GdiObject object, bool stock);
   void Count(const Entry& e, int delta);
 
   std::vector<std::unique_ptr<Entry>> entries_;

@@ -18,11 +18,12 @@ template <class T>
 constexpr T kPixelMask = std::is_same_v<T, ColourPixel> ? T(0x00FFFFFF) : T(1);
 
 struct Surface {
-  ColourPixel* colour = nullptr;  // exactly one of the two is set
+  ColourPixel* colour = nullptr;  // at most one of the two is set
   MonoPixel* mono = nullptr;
   int width = 0;
   int height = 0;
 
+  bool HasPixels() const { return colour || mono; }
   bool Mono() const { return mono != nullptr; }
   Rect Bounds() const { return {0, 0, width, height}; }
   template <class T>

@@ -41,7 +41,7 @@ int TextWidth(const FontFace& face, std::string_view text) {
 }
 
 void PaintText(const DrawTarget& t, const TextPaint& paint) {
-  if (!t.surface.colour && !t.surface.mono) return;
+  if (!t.surface.HasPixels()) return;
   const Dc& dc = *t.dc;
   const FontFace& face = FaceOf(dc);
   const FaceMetrics& m = face.Metrics();
