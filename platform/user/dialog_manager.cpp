@@ -196,9 +196,11 @@ int DialogBox(HINSTANCE hinst, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgpr
 }
 
 // The dialog ends once its procedure has returned to the loop: the result is kept until then.
+// A message wakes the loop up, should it be waiting.
 void EndDialog(HWND hwndDlg, int nResult) {
   DialogState* state = FindDialogState(hwndDlg);
   if (state == nullptr) return;
   state->ended = true;
   state->result = nResult;
+  PostMessage(hwndDlg, WM_NULL, 0, 0);
 }

@@ -1,0 +1,180 @@
+#include "dialog_fixture.h"
+
+#include <stdlib.h>
+
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+
+#include "kernel/startup.h"
+#include "user/dialog_manager.h"
+#include "user/message_queue.h"
+
+namespace dialog_test {
+namespace {
+
+using platform::display::InputEvent;
+
+constexpr std::uint32_t kDesktop = 0x008080;
+constexpr std::uint32_t kStepMs = 100;
+
+DialogRun* current = nullptr;
+
+InputEvent KeyEvent(WORD vk, bool down) {
+  InputEvent e;
+  e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+  e.vk = vk;
+  return e;
+}
+
+LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+platform::kernel::DialogItemTemplate Control(const char* className, const char* text, int id,
+                                             DWORD style, int x, int y, int cx, int cy) {
+  platform::kernel::DialogItemTemplate item;
+  item.className = className;
+  item.text = text;
+  item.id = id;
+  item.style = WS_CHILD | WS_VISIBLE | style;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  return item;
+}
+
+platform::kernel::DialogTemplate Dialog(int x, int y, int cx, int cy,
+                                        std::vector<platform::kernel::DialogItemTemplate> items) {
+  platform::kernel::DialogTemplate dialog;
+  dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  dialog.x = x;
+  dialog.y = y;
+  dialog.cx = cx;
+  dialog.cy = cy;
+  dialog.caption = "Test";
+  dialog.pointSize = 8;
+  dialog.faceName = "MS Sans Serif";
+  dialog.items = std::move(items);
+  return dialog;
+}
+
+DialogRun::DialogRun(platform::kernel::DialogTemplate dialog) : template_(std::move(dialog)) {
+  char pattern[] = "/tmp/quarbel-dialog-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+  windir_ = pattern;
+  setenv("QUARBEL_WINDIR", windir_.c_str(), 1);
+  owned_ = std::make_unique<platform::display::HeadlessDisplay>(
+      640, 480, std::vector<std::uint32_t>(640 * 480, kDesktop));
+  display_ = owned_.get();
+  display_->OnIdle([] { throw platform::user::ProgramExit{kStuck}; });
+}
+
+DialogRun::~DialogRun() {
+  std::error_code ec;
+  std::filesystem::remove_all(windir_, ec);
+  current = nullptr;
+}
+
+void DialogRun::WithOwner(int x, int y, int width, int height) {
+  owner_ = RECT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                static_cast<std::int16_t>(x + width), static_cast<std::int16_t>(y + height)};
+}
+
+// The program looks at its queue again only when input comes; what an action posts is seen
+// because a focus event follows it, which changes nothing while the program has the focus.
+void DialogRun::Then(std::function<void()> action) {
+  display_->At(next_, [this, action = std::move(action)] {
+    action();
+    InputEvent wake;
+    wake.kind = InputEvent::Kind::FocusIn;
+    display_->Inject(wake);
+  });
+  next_ += kStepMs;
+}
+
+void DialogRun::Key(WORD vk, unsigned char ch) {
+  Then([this, vk, ch] { display_->Key(vk, ch); });
+}
+
+void DialogRun::KeyWith(WORD modifier, WORD vk, unsigned char ch) {
+  Then([this, modifier, vk, ch] {
+    display_->Inject(KeyEvent(modifier, true));
+    display_->Key(vk, ch);
+    display_->Inject(KeyEvent(modifier, false));
+  });
+}
+
+void DialogRun::Type(const std::string& text) {
+  Then([this, text] {
+    for (unsigned char c : text) {
+      WORD vk = std::isalnum(c) ? static_cast<WORD>(std::toupper(c)) : WORD{0};
+      display_->Key(vk, c);
+    }
+  });
+}
+
+int DialogRun::Run() {
+  if (!owned_) throw std::logic_error("a dialog runs once");
+  current = this;
+  return platform::kernel::RunProgram(std::move(owned_), "", &DialogRun::WinMain);
+}
+
+int DialogRun::WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  DialogRun& run = *current;
+  if (run.owner_) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = OwnerProc;
+    wc.hInstance = instance;
+    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "TestOwner";
+    RegisterClass(&wc);
+    const RECT& r = *run.owner_;
+    run.ownerWindow_ =
+        CreateWindow("TestOwner", "Owner", WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                     r.bottom - r.top, HWND(), HMENU(), instance, nullptr);
+  }
+  return platform::user::DialogBoxFromTemplate(instance, run.template_, run.ownerWindow_,
+                                               &DialogRun::DialogProc, MSGF_DIALOGBOX);
+}
+
+BOOL DialogRun::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  DialogRun& run = *current;
+  if (msg == WM_INITDIALOG) run.dialog_ = hwnd;
+  if (run.onMessage_) {
+    if (std::optional<BOOL> result = run.onMessage_(hwnd, msg, wParam, lParam)) return *result;
+  }
+  switch (msg) {
+    case WM_INITDIALOG:
+      return run.initResult_;
+    case WM_COMMAND:
+      run.commands_.push_back(
+          {static_cast<std::int16_t>(wParam), HIWORD(static_cast<DWORD>(lParam))});
+      if (wParam == IDOK || wParam == IDCANCEL) EndDialog(hwnd, wParam);
+      return TRUE;
+    case WM_SYSCOMMAND:
+      run.sysCommands_.push_back(wParam);
+      return FALSE;
+  }
+  return FALSE;
+}
+
+std::vector<Command> DialogRun::Clicks() const {
+  std::vector<Command> clicks;
+  for (const Command& c : commands_) {
+    if (c.code == BN_CLICKED) clicks.push_back(c);
+  }
+  return clicks;
+}
+
+COLORREF DialogRun::ClientPixel(HWND hwnd, int x, int y) const {
+  POINT pt{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  ClientToScreen(hwnd, &pt);
+  std::uint32_t p = display_->Shown()[static_cast<size_t>(pt.y) * display_->Width() + pt.x];
+  return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
+}
+
+}  // namespace dialog_test

@@ -1,0 +1,180 @@
+// The dialog manager's keyboard, on a form with labels, fields, a check box and buttons: where
+// the focus goes, which commands the dialog gets, and how it ends.
+#include <gtest/gtest.h>
+
+#include "dialog_fixture.h"
+
+namespace {
+
+using dialog_test::Command;
+using dialog_test::Control;
+using dialog_test::DialogRun;
+
+constexpr int kName = 101;
+constexpr int kAge = 103;
+constexpr int kRemember = 104;
+constexpr int kHelp = 105;
+constexpr int kStillRunning = 77;
+
+// Name (a label and a field), Age (both disabled), a check box, and OK, Cancel and Help in one
+// group.
+platform::kernel::DialogTemplate Form() {
+  return dialog_test::Dialog(
+      20, 20, 200, 90,
+      {Control("static", "&Name:", 100, SS_LEFT | WS_GROUP, 4, 6, 40, 10),
+       Control("edit", "", kName, WS_BORDER | WS_TABSTOP, 50, 4, 80, 12),
+       Control("static", "&Alter:", 102, SS_LEFT | WS_GROUP | WS_DISABLED, 4, 22, 40, 10),
+       Control("edit", "", kAge, WS_BORDER | WS_TABSTOP | WS_DISABLED, 50, 20, 80, 12),
+       Control("button", "&Merken", kRemember, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 38, 60,
+               10),
+       Control("button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 4, 60, 40, 14),
+       Control("button", "Abbrechen", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 50, 60, 50, 14),
+       Control("button", "&Hilfe", kHelp, BS_PUSHBUTTON | WS_TABSTOP, 110, 60, 40, 14)});
+}
+
+struct Stroke {
+  WORD modifier;  // 0, VK_SHIFT, VK_MENU or VK_CONTROL
+  WORD vk;
+  unsigned char ch;
+};
+constexpr Stroke Plain(WORD vk, unsigned char ch = 0) { return {0, vk, ch}; }
+constexpr Stroke Alt(WORD vk, unsigned char ch) { return {VK_MENU, vk, ch}; }
+constexpr Stroke Shift(WORD vk) { return {VK_SHIFT, vk, 0}; }
+constexpr Stroke kTab = Plain(VK_TAB, '\t');
+
+struct KeyCase {
+  const char* name;
+  std::vector<Stroke> keys;
+  int focus;                      // the control with the focus afterwards; 0: the dialog ended
+  std::vector<Command> commands;  // the buttons' commands that the dialog got
+  int result;                     // what DialogBox returned
+};
+
+class DialogKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(DialogKeys, MoveTheFocusAndGiveCommands) {
+  const KeyCase& c = GetParam();
+  DialogRun run(Form());
+  for (const Stroke& s : c.keys) {
+    if (s.modifier != 0) {
+      run.KeyWith(s.modifier, s.vk, s.ch);
+    } else {
+      run.Key(s.vk, s.ch);
+    }
+  }
+  int focus = -1;
+  run.Then([&] {
+    focus = run.FocusId();
+    EndDialog(run.dialog(), kStillRunning);
+  });
+  EXPECT_EQ(run.Run(), c.result);
+  if (c.focus != 0) {
+    EXPECT_EQ(focus, c.focus);
+  }
+  EXPECT_EQ(run.Clicks(), c.commands);
+}
+
+constexpr WORD kClicked = BN_CLICKED;
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, DialogKeys,
+    testing::Values(
+        KeyCase{"FirstTabStopHasTheFocus", {}, kName, {}, kStillRunning},
+        KeyCase{"TabSkipsTheDisabledField", {kTab}, kRemember, {}, kStillRunning},
+        KeyCase{"TabGoesRoundToTheFirst", {kTab, kTab, kTab, kTab, kTab}, kName, {}, kStillRunning},
+        KeyCase{"ShiftTabGoesBackRound", {Shift(VK_TAB)}, kHelp, {}, kStillRunning},
+        KeyCase{"ArrowsMoveWithinTheGroup",
+                {kTab, kTab, Plain(VK_RIGHT), Plain(VK_RIGHT)},
+                kHelp,
+                {},
+                kStillRunning},
+        KeyCase{"ArrowsGoRoundTheGroup", {kTab, kTab, Plain(VK_LEFT)}, kHelp, {}, kStillRunning},
+        KeyCase{"LabelMnemonicFocusesItsField", {kTab, Alt('N', 'n')}, kName, {}, kStillRunning},
+        KeyCase{"DisabledLabelHasNoMnemonic", {kTab, Alt('A', 'a')}, kRemember, {}, kStillRunning},
+        KeyCase{"CheckBoxMnemonicFocusesAndClicksIt",
+                {Alt('M', 'm')},
+                kRemember,
+                {{kRemember, kClicked}},
+                kStillRunning},
+        KeyCase{"ButtonMnemonicClicksItAndLeavesTheFocus",
+                {Alt('H', 'h')},
+                kName,
+                {{kHelp, kClicked}},
+                kStillRunning},
+        KeyCase{"LetterIsAMnemonicWhereNoFieldTakesIt",
+                {kTab, Plain('H', 'h')},
+                kRemember,
+                {{kHelp, kClicked}},
+                kStillRunning},
+        KeyCase{"LetterInAFieldIsTyped", {Plain('H', 'h')}, kName, {}, kStillRunning},
+        KeyCase{
+            "EnterGivesTheDefaultButton", {Plain(VK_RETURN, '\r')}, 0, {{IDOK, kClicked}}, IDOK},
+        KeyCase{"EnterGivesTheFocusedButton",
+                {kTab, kTab, kTab, Plain(VK_RETURN, '\r')},
+                0,
+                {{IDCANCEL, kClicked}},
+                IDCANCEL},
+        KeyCase{"EnterOnHelpStaysInTheDialog",
+                {Shift(VK_TAB), Plain(VK_RETURN, '\r')},
+                kHelp,
+                {{kHelp, kClicked}},
+                kStillRunning},
+        KeyCase{"EscGivesCancel", {Plain(VK_ESCAPE, 0x1B)}, 0, {{IDCANCEL, kClicked}}, IDCANCEL}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+TEST(DialogKeys, CtrlEscIsNotCancel) {
+  DialogRun run(Form());
+  run.KeyWith(VK_CONTROL, VK_ESCAPE, 0x1B);
+  run.Then([&] { EndDialog(run.dialog(), kStillRunning); });
+  EXPECT_EQ(run.Run(), kStillRunning);
+  EXPECT_EQ(run.sysCommands(), std::vector<WPARAM>{SC_TASKLIST});
+  EXPECT_TRUE(run.Clicks().empty());
+}
+
+TEST(DialogKeys, SwitchingKeysBecomeSystemCommands) {
+  DialogRun run(Form());
+  run.KeyWith(VK_MENU, VK_TAB, '\t');
+  run.Then([&] {
+    platform::display::InputEvent e;
+    e.kind = platform::display::InputEvent::Kind::KeyDown;
+    e.vk = VK_SHIFT;
+    run.Display().Inject(e);
+  });
+  run.KeyWith(VK_MENU, VK_TAB, '\t');
+  run.KeyWith(VK_MENU, VK_ESCAPE, 0x1B);
+  run.Then([&] {
+    platform::display::InputEvent e;
+    e.kind = platform::display::InputEvent::Kind::KeyUp;
+    e.vk = VK_SHIFT;
+    run.Display().Inject(e);
+  });
+  run.KeyWith(VK_MENU, VK_ESCAPE, 0x1B);
+  run.Then([&] { EndDialog(run.dialog(), kStillRunning); });
+  EXPECT_EQ(run.Run(), kStillRunning);
+  EXPECT_EQ(run.sysCommands(),
+            (std::vector<WPARAM>{SC_NEXTWINDOW, SC_PREVWINDOW, SC_PREVWINDOW, SC_NEXTWINDOW}));
+  EXPECT_TRUE(run.Clicks().empty()) << "Alt+Esc is not Esc";
+}
+
+TEST(DialogKeys, TabIntoAFieldSelectsItsText) {
+  DialogRun run(Form());
+  run.Type("abc");
+  run.Key(VK_TAB, '\t');
+  run.Key(VK_TAB, '\t');
+  run.Key(VK_TAB, '\t');
+  run.Key(VK_TAB, '\t');
+  run.Key(VK_TAB, '\t');
+  DWORD selection = 0;
+  run.Then([&] { selection = SendMessage(run.Item(kName), EM_GETSEL, 0, 0); });
+  run.Type("x");
+  char text[16] = "";
+  run.Then([&] {
+    GetDlgItemText(run.dialog(), kName, text, sizeof(text));
+    EndDialog(run.dialog(), 0);
+  });
+  run.Run();
+  EXPECT_EQ(selection, static_cast<DWORD>(MAKELONG(0, 3)));
+  EXPECT_STREQ(text, "x") << "typing replaces the selection";
+}
+
+}  // namespace
