@@ -89,31 +89,33 @@ inline COLORREF ScreenAt(int x, int y) {
 // Writes what a DC's bitmap holds to a PNG file, enlarged `scale` times, so that a person can
 // look at it.
 inline bool WritePng(const std::string& path, const MemoryBitmap& bitmap, int scale) {
+  const int w = bitmap.width() * scale;
+  const int h = bitmap.height() * scale;
+  std::vector<png_byte> rows(static_cast<std::size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = bitmap.At(x / scale, y / scale);
+      png_byte* p = &rows[(static_cast<std::size_t>(y) * w + x) * 3];
+      p[0] = GetRValue(c);
+      p[1] = GetGValue(c);
+      p[2] = GetBValue(c);
+    }
+  }
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
+  // libpng reports errors by jumping back here; nothing is constructed after this point.
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
     return false;
   }
   png_init_io(png, file);
-  const int w = bitmap.width() * scale;
-  const int h = bitmap.height() * scale;
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const COLORREF c = bitmap.At(x / scale, y / scale);
-      row[x * 3] = GetRValue(c);
-      row[x * 3 + 1] = GetGValue(c);
-      row[x * 3 + 2] = GetBValue(c);
-    }
-    png_write_row(png, row.data());
-  }
+  for (int y = 0; y < h; ++y) png_write_row(png, &rows[static_cast<std::size_t>(y) * w * 3]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   std::fclose(file);
