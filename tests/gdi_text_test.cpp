@@ -374,7 +374,7 @@ TEST(TextRenderTest, PromptAndDialogTextPicture) {
   }
   {
     FontIn normal(dc, "Helv", -11, FW_NORMAL);
-    TextOut(dc, 5, 62, "ma\xDFgeschneiderten Bildschirmschoner w\xFCnschen \x80 \x84\x93", 50);
+    TextOut(dc, 5, 62, "ma\xDFgeschneiderten Bildschirmschoner w\xFCnschen \x80 \x84\x93\x94", 50);
   }
   RECT label{120, 24, 330, 40};
   FontIn bold(dc, "MS Sans Serif", -11, FW_BOLD);
