@@ -10,7 +10,7 @@
 #include "user/dialog_manager.h"
 #include "user/message_queue.h"
 
-namespace dialog_test {
+namespace dialog_fixture {
 namespace {
 
 using platform::display::InputEvent;
@@ -177,4 +177,4 @@ COLORREF DialogRun::ClientPixel(HWND hwnd, int x, int y) const {
   return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
 }
 
-}  // namespace dialog_test
+}  // namespace dialog_fixture

@@ -12,7 +12,7 @@
 #include "kernel/resources.h"
 #include "windows.h"
 
-namespace dialog_test {
+namespace dialog_fixture {
 
 // The status with which a run ends when the program waits with nothing left to do.
 constexpr int kStuck = 98;
@@ -88,4 +88,4 @@ class DialogRun {
   std::vector<WPARAM> sysCommands_;
 };
 
-}  // namespace dialog_test
+}  // namespace dialog_fixture

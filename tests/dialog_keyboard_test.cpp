@@ -6,9 +6,9 @@
 
 namespace {
 
-using dialog_test::Command;
-using dialog_test::Control;
-using dialog_test::DialogRun;
+using dialog_fixture::Command;
+using dialog_fixture::Control;
+using dialog_fixture::DialogRun;
 
 constexpr int kName = 101;
 constexpr int kAge = 103;
@@ -19,7 +19,7 @@ constexpr int kStillRunning = 77;
 // Name (a label and a field), Age (both disabled), a check box, and OK, Cancel and Help in one
 // group.
 platform::kernel::DialogTemplate Form() {
-  return dialog_test::Dialog(
+  return dialog_fixture::Dialog(
       20, 20, 200, 90,
       {Control("static", "&Name:", 100, SS_LEFT | WS_GROUP, 4, 6, 40, 10),
        Control("edit", "", kName, WS_BORDER | WS_TABSTOP, 50, 4, 80, 12),

@@ -11,8 +11,8 @@
 
 namespace {
 
-using dialog_test::Control;
-using dialog_test::DialogRun;
+using dialog_fixture::Control;
+using dialog_fixture::DialogRun;
 
 constexpr int kField = 101;
 constexpr int kHelp = 105;
@@ -20,7 +20,7 @@ constexpr int kStillRunning = 77;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 platform::kernel::DialogTemplate Form() {
-  return dialog_test::Dialog(
+  return dialog_fixture::Dialog(
       10, 10, 160, 60,
       {Control("edit", "", kField, WS_BORDER | WS_TABSTOP, 4, 4, 80, 12),
        Control("button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 4, 40, 40, 14),
@@ -302,7 +302,7 @@ TEST(DialogBox, NestedDialogGivesTheFocusBack) {
   std::vector<bool> outerEnabled;
   run.OnMessage([&](HWND dlg, UINT msg, WPARAM wParam, LPARAM) -> std::optional<BOOL> {
     if (msg == WM_COMMAND && wParam == kHelp) {
-      platform::kernel::DialogTemplate inner = dialog_test::Dialog(
+      platform::kernel::DialogTemplate inner = dialog_fixture::Dialog(
           20, 20, 80, 40,
           {Control("button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 20, 20, 40, 14)});
       platform::user::DialogBoxFromTemplate(
