@@ -174,7 +174,7 @@ TEST_F(ScreenBlitTest, DrawingStaysInTheClipRegionAndMarksWhatChanged) {
       ASSERT_EQ(ScreenAt(x, y), want) << x << "," << y;
     }
   }
-  EXPECT_EQ(Screen::Get().TakeDirty(), (Rect{4, 2, 12, 8}));
+  EXPECT_EQ(Screen::Get().TakeDirty().Bounds(), (Rect{4, 2, 12, 8}));
 
   // The clip is asked for at every call.
   window.geometry().clip = Region(Rect{4, 2, 5, 3});

@@ -59,6 +59,10 @@ class Display {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
 
+  // Memory of Width() x Height() XRGB pixels that the backend shows without copying, to hold
+  // the screen's framebuffer; nullptr when the framebuffer is to have memory of its own.
+  virtual std::uint32_t* Framebuffer() { return nullptr; }
+
   // Fills the screen's framebuffer (Width() x Height() XRGB pixels) with what the screen shows
   // now: the desktop before any window of the program.
   virtual void CaptureScreen(std::uint32_t* pixels) = 0;

@@ -6,12 +6,25 @@
 
 namespace platform::gdi {
 
-void Screen::Init(int width, int height) {
+namespace {
+
+// Beyond this many separate parts, the changes merge into their bounding rectangle.
+constexpr std::size_t kMaxDirtyParts = 8;
+
+}  // namespace
+
+void Screen::Init(int width, int height, std::uint32_t* memory) {
   Screen& s = Get();
   s.width_ = width;
   s.height_ = height;
-  s.pixels_.assign(static_cast<std::size_t>(width) * height, 0);
-  s.dirty_ = {0, 0, width, height};
+  if (memory != nullptr) {
+    s.owned_.clear();
+    s.pixels_ = memory;
+  } else {
+    s.owned_.assign(static_cast<std::size_t>(width) * height, 0);
+    s.pixels_ = s.owned_.data();
+  }
+  s.dirty_ = Region(Rect{0, 0, width, height});
 }
 
 Screen& Screen::Get() {
@@ -19,10 +32,16 @@ Screen& Screen::Get() {
   return screen;
 }
 
-Rect Screen::TakeDirty() { return std::exchange(dirty_, Rect{}); }
+Region Screen::TakeDirty() { return std::exchange(dirty_, Region()); }
 
 void Screen::MarkDirty(const Rect& r) {
-  dirty_ = dirty_.Union(r.Intersect({0, 0, width_, height_}));
+  Rect part = r.Intersect({0, 0, width_, height_});
+  if (part.Empty()) return;
+  for (const Rect& d : dirty_.Rects()) {
+    if (d.Intersect(part) == part) return;
+  }
+  dirty_ = dirty_.Unite(part);
+  if (dirty_.Rects().size() > kMaxDirtyParts) dirty_ = Region(dirty_.Bounds());
 }
 
 HDC CreateScreenDC(GeometrySource geometry) {

@@ -15,23 +15,27 @@ namespace platform::gdi {
 // The one framebuffer of the whole screen: 32-bit XRGB pixels, row by row from the top.
 class Screen {
  public:
-  static void Init(int width, int height);
+  // `memory`, when given, holds the pixels (the display's own, shown without copying);
+  // otherwise the screen has memory of its own.
+  static void Init(int width, int height, std::uint32_t* memory = nullptr);
   static Screen& Get();
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  std::uint32_t* Pixels() { return pixels_.data(); }
-  const std::uint32_t* Pixels() const { return pixels_.data(); }
+  std::uint32_t* Pixels() { return pixels_; }
+  const std::uint32_t* Pixels() const { return pixels_; }
 
-  // The part of the screen changed since the last call; drawing marks it.
-  Rect TakeDirty();
+  // The parts of the screen changed since the last call; drawing marks them. Far-apart
+  // changes stay apart, so that only what changed needs showing.
+  Region TakeDirty();
   void MarkDirty(const Rect& r);
 
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
-  Rect dirty_;
+  std::vector<std::uint32_t> owned_;
+  std::uint32_t* pixels_ = nullptr;
+  Region dirty_;
 };
 
 // Where a window DC draws, asked anew at every drawing call: the origin of its coordinates and

@@ -88,7 +88,7 @@ int RunProgram(std::unique_ptr<display::Display> display, const std::string& com
                WinMainProc winMain) {
   display::Display::Install(std::move(display));
   display::Display& d = display::Display::Get();
-  gdi::Screen::Init(d.Width(), d.Height());
+  gdi::Screen::Init(d.Width(), d.Height(), d.Framebuffer());
   d.CaptureScreen(gdi::Screen::Get().Pixels());
   user::KeepDesktop();
   user::RegisterControlClasses();

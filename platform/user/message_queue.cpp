@@ -121,9 +121,9 @@ bool MessageQueue::Take(MSG& msg, HWND filter, UINT first, UINT last, bool remov
 
 void MessageQueue::Flush() {
   gdi::Screen& screen = gdi::Screen::Get();
-  Rect dirty = screen.TakeDirty();
   display::Display& d = display::Display::Get();
-  if (!dirty.Empty()) d.Present(screen.Pixels(), dirty);
+  Region dirty = screen.TakeDirty();
+  for (const Rect& part : dirty.Rects()) d.Present(screen.Pixels(), part);
   if (!firstFrameShown_) {
     WindowTable& table = WindowTable::Get();
     bool shown = false;

@@ -81,6 +81,14 @@ bool FrameImage::ReadScreen() {
                       ZPixmap, image_, 0, 0) != nullptr;
 }
 
+std::uint32_t* FrameImage::Direct() const {
+  if (alpha_ != 0 || image_->bits_per_pixel != 32 ||
+      image_->bytes_per_line != connection_.width() * 4) {
+    return nullptr;
+  }
+  return Row(0);
+}
+
 void FrameImage::CopyIn(const std::uint32_t* pixels, const Rect& r) {
   const int stride = connection_.width();
   for (int y = r.top; y < r.bottom; ++y) {

@@ -22,6 +22,9 @@ class FrameImage {
   FrameImage& operator=(const FrameImage&) = delete;
 
   bool shared() const { return shared_; }
+  // The image's own pixels, when they are laid out as the framebuffer's (XRGB rows without
+  // padding, no alpha to set), so that the framebuffer can live in them; else nullptr.
+  std::uint32_t* Direct() const;
 
   // Reads what the root window shows into the image; false when the server refused.
   bool ReadScreen();

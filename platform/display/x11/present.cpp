@@ -5,7 +5,8 @@ namespace platform::display::x11 {
 void X11Backend::Present(const std::uint32_t* pixels, const Rect& changed) {
   const Rect part = changed.Intersect({0, 0, Width(), Height()});
   if (part.Empty()) return;
-  image_.CopyIn(pixels, part);
+  // A framebuffer that lives in the image is shown as it stands.
+  if (pixels != image_.Direct()) image_.CopyIn(pixels, part);
   Show(part);
   XFlush(connection_->display());
 }

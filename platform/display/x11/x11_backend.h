@@ -23,6 +23,7 @@ class X11Backend final : public Display {
   int Width() const override { return connection_->width(); }
   int Height() const override { return connection_->height(); }
 
+  std::uint32_t* Framebuffer() override { return image_.Direct(); }
   void CaptureScreen(std::uint32_t* pixels) override;
   void Present(const std::uint32_t* pixels, const Rect& changed) override;
 
