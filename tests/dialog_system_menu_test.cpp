@@ -1,0 +1,213 @@
+// The system menu of a dialog: its copy, greyed items, the popup from the keyboard and the mouse,
+// and the Close command.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dialog_fixture.h"
+
+namespace {
+
+using dialog_fixture::Control;
+using dialog_fixture::DialogRun;
+
+constexpr int kStillRunning = 77;
+constexpr char kMenuClass[] = "#32768";
+
+platform::kernel::DialogTemplate Form() {
+  return dialog_fixture::Dialog(
+      40, 40, 160, 60,
+      {Control("edit", "", 101, WS_BORDER | WS_TABSTOP, 4, 4, 80, 12),
+       Control("button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 40, 40, 14),
+       Control("button", "Abbrechen", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 50, 40, 50, 14)});
+}
+
+void GreyClose(HWND dialog) {
+  EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
+}
+
+// The open menu's window; none when the menu is closed.
+const platform::display::TopLevelWindow* OpenMenu(DialogRun& run) {
+  for (const auto& w : run.Display().Windows()) {
+    if (w.className == kMenuClass && w.visible) return &w;
+  }
+  return nullptr;
+}
+
+TEST(SystemMenu, WindowKeepsItsOwnCopy) {
+  DialogRun run(Form());
+  std::vector<int> results;
+  bool sameCopy = false;
+  run.Then([&] {
+    HMENU menu = GetSystemMenu(run.dialog(), FALSE);
+    sameCopy = menu && GetSystemMenu(run.dialog(), FALSE) == menu;
+    results.push_back(EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED));
+    results.push_back(EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED));
+    results.push_back(EnableMenuItem(menu, 0x1234, MF_BYCOMMAND | MF_GRAYED));
+    results.push_back(EnableMenuItem(menu, 0, MF_BYPOSITION | MF_ENABLED));  // Restore
+    results.push_back(GetSystemMenu(run.dialog(), TRUE).value);
+    HMENU standard = GetSystemMenu(run.dialog(), FALSE);
+    results.push_back(EnableMenuItem(standard, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED));
+    EndDialog(run.dialog(), 0);
+  });
+  run.Run();
+  EXPECT_TRUE(sameCopy);
+  EXPECT_EQ(results,
+            (std::vector<int>{MF_ENABLED, MF_DISABLED | MF_GRAYED, -1, MF_GRAYED, 0, MF_ENABLED}));
+}
+
+struct CloseCase {
+  const char* name;
+  bool grey;
+  int result;  // IDCANCEL when Close went through
+};
+
+class CloseCommand : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseCommand, AltF4IsCancelUnlessCloseIsGreyed) {
+  DialogRun run(Form());
+  if (GetParam().grey) run.Then([&] { GreyClose(run.dialog()); });
+  run.KeyWith(VK_MENU, VK_F4);
+  run.Then([&] { EndDialog(run.dialog(), kStillRunning); });
+  EXPECT_EQ(run.Run(), GetParam().result);
+  EXPECT_EQ(run.sysCommands(), std::vector<WPARAM>{SC_CLOSE});
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, CloseCommand,
+                         testing::Values(CloseCase{"Enabled", false, IDCANCEL},
+                                         CloseCase{"Greyed", true, kStillRunning}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SystemMenu, AltSpaceOpensItBelowTheBox) {
+  DialogRun run(Form());
+  run.Then([&] { GreyClose(run.dialog()); });
+  run.KeyWith(VK_MENU, VK_SPACE, ' ');
+  platform::Rect menu;
+  RECT dialog{};
+  COLORREF selected = 0;
+  run.Then([&] {
+    const auto* open = OpenMenu(run);
+    ASSERT_NE(open, nullptr);
+    menu = open->bounds;
+    GetWindowRect(run.dialog(), &dialog);
+    // The first item is selected: the highlight colour right inside the frame.
+    const auto& shown = run.Display().Shown();
+    std::uint32_t p = shown[static_cast<size_t>(menu.top + 4) * 640 + menu.left + 3];
+    selected = RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
+  });
+  run.Key(VK_ESCAPE, 0x1B);
+  bool closed = false;
+  run.Then([&] {
+    closed = OpenMenu(run) == nullptr;
+    EndDialog(run.dialog(), kStillRunning);
+  });
+  EXPECT_EQ(run.Run(), kStillRunning) << "Esc closed the menu, not the dialog";
+  EXPECT_TRUE(closed);
+  const int border = GetSystemMetrics(SM_CXDLGFRAME);
+  EXPECT_EQ(menu.left, dialog.left + border);
+  EXPECT_EQ(menu.top, dialog.top + border + GetSystemMetrics(SM_CYCAPTION) - 1);
+  EXPECT_EQ(selected, GetSysColor(COLOR_HIGHLIGHT));
+}
+
+struct MenuCase {
+  const char* name;
+  std::vector<std::pair<WORD, unsigned char>> keys;  // after Alt+Space
+  std::vector<WPARAM> commands;                      // the system commands given
+  bool stillOpen;
+};
+
+class MenuKeys : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuKeys, ChooseEnabledItemsOnly) {
+  DialogRun run(Form());
+  run.Then([&] { GreyClose(run.dialog()); });
+  run.KeyWith(VK_MENU, VK_SPACE, ' ');
+  for (auto [vk, ch] : GetParam().keys) run.Key(vk, ch);
+  bool open = false;
+  run.Then([&] { open = OpenMenu(run) != nullptr; });
+  if (GetParam().stillOpen) run.Key(VK_ESCAPE, 0x1B);
+  run.Then([&] { EndDialog(run.dialog(), kStillRunning); });
+  EXPECT_EQ(run.Run(), kStillRunning);
+  std::vector<WPARAM> given = run.sysCommands();
+  std::erase(given, SC_KEYMENU);
+  EXPECT_EQ(given, GetParam().commands);
+  EXPECT_EQ(open, GetParam().stillOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, MenuKeys,
+    testing::Values(
+        MenuCase{"DownToMoveAndEnter", {{VK_DOWN, 0}, {VK_RETURN, '\r'}}, {SC_MOVE}, false},
+        MenuCase{"EnterOnGreyedRestore", {{VK_RETURN, '\r'}}, {}, true},
+        MenuCase{"UpGoesRoundToGreyedClose", {{VK_UP, 0}, {VK_RETURN, '\r'}}, {}, true},
+        MenuCase{"MnemonicOfMove", {{'V', 'v'}}, {SC_MOVE}, false},
+        MenuCase{"MnemonicOfGreyedClose", {{'S', 's'}}, {}, true},
+        MenuCase{"AltClosesIt", {{VK_MENU, 0}}, {}, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SystemMenu, ClickOnTheBoxOpensItAndAClickOutsideClosesIt) {
+  DialogRun run(Form());
+  RECT dialog{};
+  bool opened = false;
+  bool closed = false;
+  run.Then([&] {
+    GetWindowRect(run.dialog(), &dialog);
+    run.Display().Click(dialog.left + 10, dialog.top + 10);
+  });
+  run.Then([&] {
+    opened = OpenMenu(run) != nullptr;
+    run.Display().Click(dialog.right + 20, dialog.bottom + 20);
+  });
+  run.Then([&] {
+    closed = OpenMenu(run) == nullptr;
+    EndDialog(run.dialog(), kStillRunning);
+  });
+  EXPECT_EQ(run.Run(), kStillRunning);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(run.sysCommands(), std::vector<WPARAM>{SC_MOUSEMENU});
+}
+
+TEST(SystemMenu, ClickOnAnItemChoosesIt) {
+  DialogRun run(Form());
+  run.KeyWith(VK_MENU, VK_SPACE, ' ');
+  run.Then([&] {
+    const auto* open = OpenMenu(run);
+    ASSERT_NE(open, nullptr);
+    // The last item, Close, at the menu's bottom.
+    run.Display().Click(open->bounds.left + 20, open->bounds.bottom - 6);
+  });
+  EXPECT_EQ(run.Run(), IDCANCEL);
+  EXPECT_EQ(run.sysCommands(), (std::vector<WPARAM>{SC_KEYMENU, SC_CLOSE}));
+}
+
+// The menu's own loop shows its messages to the message-filter hook with MSGF_MENU.
+std::vector<std::int16_t> menuCodes;
+FARPROC nextHook;
+
+LRESULT CALLBACK Hook(std::int16_t code, WPARAM wParam, LPMSG msg) {
+  if (code < 0) return DefHookProc(code, wParam, msg, &nextHook);
+  menuCodes.push_back(code);
+  return 0;
+}
+
+TEST(SystemMenu, LoopCallsTheFilterHookWithMenuCode) {
+  DialogRun run(Form());
+  run.KeyWith(VK_MENU, VK_SPACE, ' ');
+  run.Then([&] {
+    nextHook = SetWindowsHook(WH_MSGFILTER, Hook);
+    menuCodes.clear();
+  });
+  run.Key(VK_DOWN);
+  run.Then([&] {
+    UnhookWindowsHook(WH_MSGFILTER, Hook);
+    run.Display().Key(VK_ESCAPE, 0x1B);
+  });
+  run.Then([&] { EndDialog(run.dialog(), 0); });
+  run.Run();
+  ASSERT_FALSE(menuCodes.empty());
+  EXPECT_TRUE(std::all_of(menuCodes.begin(), menuCodes.end(),
+                          [](std::int16_t c) { return c == MSGF_MENU; }));
+}
+
+}  // namespace
