@@ -35,7 +35,7 @@ struct HelpParagraph {
   enum class Kind { kText, kHeading, kBullet, kStep, kJump };
   Kind kind = Kind::kText;
   std::string text;
-  std::string marker;       // a step's number with its '.'
+  std::string marker;        // a step's number with its '.'
   std::uint32_t target = 0;  // a jump's context number
 
   friend bool operator==(const HelpParagraph&, const HelpParagraph&) = default;

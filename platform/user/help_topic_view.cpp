@@ -43,7 +43,9 @@ void DrawString(HDC hdc, const std::string& text, RECT& rc, UINT format) {
 }  // namespace
 
 TopicFonts::TopicFonts()
-    : title_(MakeFont(-16, FW_BOLD)), bold_(MakeFont(-12, FW_BOLD)), text_(MakeFont(-12, FW_NORMAL)) {}
+    : title_(MakeFont(-16, FW_BOLD)),
+      bold_(MakeFont(-12, FW_BOLD)),
+      text_(MakeFont(-12, FW_NORMAL)) {}
 
 TopicFonts::~TopicFonts() {
   DeleteObject(title_);

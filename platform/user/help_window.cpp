@@ -19,8 +19,12 @@ struct BarButton {
 };
 
 // Searching and the list of the topics seen are not offered: their buttons stay disabled.
-constexpr BarButton kButtons[] = {
-    {kContents, "&Inhalt"}, {kSearch, "&Suchen"}, {kBack, "&Zur\xFC" "ck"}, {kHistory, "&Bisher"}};
+constexpr BarButton kButtons[] = {{kContents, "&Inhalt"},
+                                  {kSearch, "&Suchen"},
+                                  {kBack,
+                                   "&Zur\xFC"
+                                   "ck"},
+                                  {kHistory, "&Bisher"}};
 
 constexpr char kDefaultCaption[] = "Hilfe";
 constexpr int kLineScroll = 14;  // a line of the topic's text
@@ -118,7 +122,8 @@ ScrollBarParts PartsOf(const Rect& bar, int scroll, int maxScroll) {
   parts.track = Rect{bar.left + 1, parts.up.bottom + 1, bar.right, parts.down.top - 1};
   const int room = std::max(0, parts.track.Height() - side);
   const int y = parts.track.top + (maxScroll > 0 ? room * scroll / maxScroll : 0);
-  parts.thumb = Rect{parts.track.left, y, parts.track.right, std::min(y + side, parts.track.bottom)};
+  parts.thumb =
+      Rect{parts.track.left, y, parts.track.right, std::min(y + side, parts.track.bottom)};
   return parts;
 }
 
@@ -154,8 +159,8 @@ void DrawScrollBar(HDC hdc, const Rect& bar, int scroll, int maxScroll) {
   DrawRaised(hdc, parts.down);
   DrawArrow(hdc, parts.down, false);
   FillSolid(hdc, parts.thumb, GetSysColor(COLOR_WINDOWFRAME));
-  DrawRaised(hdc, Rect{parts.thumb.left, parts.thumb.top + 1, parts.thumb.right,
-                       parts.thumb.bottom - 1});
+  DrawRaised(
+      hdc, Rect{parts.thumb.left, parts.thumb.top + 1, parts.thumb.right, parts.thumb.bottom - 1});
 }
 
 void Paint(HWND hwnd) {
@@ -196,9 +201,9 @@ void CreateBar(HWND hwnd) {
   const Bar bar = MeasureBar();
   int x = 4;
   for (const BarButton& b : kButtons) {
-    HWND button = CreateWindow("button", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 3,
-                               bar.buttonWidth, bar.buttonHeight, hwnd, HMENU(b.id), HINSTANCE(),
-                               nullptr);
+    HWND button =
+        CreateWindow("button", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 3, bar.buttonWidth,
+                     bar.buttonHeight, hwnd, HMENU(b.id), HINSTANCE(), nullptr);
     if (b.id != kContents) EnableWindow(button, FALSE);
     x += bar.buttonWidth + 3;
   }
@@ -335,10 +340,9 @@ bool ShowHelpTopic(HelpFile file, std::uint32_t context) {
   const std::string caption = CaptionOf(file);
   v.file = std::move(file);
   v.context = context;
-  HWND hwnd = CreateWindow(kHelpWindowClass, caption.c_str(),
-                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-                           cx - width - cx / 40, cy / 16, width, height, HWND(), HMENU(),
-                           HINSTANCE(), nullptr);
+  HWND hwnd = CreateWindow(
+      kHelpWindowClass, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+      cx - width - cx / 40, cy / 16, width, height, HWND(), HMENU(), HINSTANCE(), nullptr);
   if (!hwnd) {
     View() = HelpView{};
     return false;

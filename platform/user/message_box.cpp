@@ -74,7 +74,8 @@ kernel::DialogTemplate BoxTemplate(LPCSTR text, LPCSTR caption, UINT style) {
   kernel::DialogTemplate box;
   box.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
   box.caption = caption != nullptr ? caption : kDefaultCaption;
-  if (WORD icon = IconOf(style & MB_ICONMASK)) box.items.push_back(Item("static", SS_ICON, icon, ""));
+  if (WORD icon = IconOf(style & MB_ICONMASK))
+    box.items.push_back(Item("static", SS_ICON, icon, ""));
   box.items.push_back(
       Item("static", SS_LEFT | SS_NOPREFIX | WS_GROUP, kTextId, text != nullptr ? text : ""));
   bool first = true;
@@ -136,8 +137,8 @@ void Arrange(HWND box) {
   GetTextMetrics(hdc, &tm);
   const int cx = tm.tmAveCharWidth;
   const int cy = tm.tmHeight;
-  RECT textRect{0, 0, static_cast<std::int16_t>(std::min(WidestLine(hdc, text), screenWidth * 5 / 8)),
-                0};
+  RECT textRect{0, 0,
+                static_cast<std::int16_t>(std::min(WidestLine(hdc, text), screenWidth * 5 / 8)), 0};
   DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &textRect,
            kTextFormat | DT_WORDBREAK | DT_CALCRECT);
   const std::vector<HWND> buttons = ButtonsOf(box);

@@ -1,0 +1,419 @@
+// The help engine on the headless screen: WinHelp requests made while the configuration dialog
+// runs, the help window they open, what the user does in it, and the requests that fail.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "dialog_test_support.h"
+#include "gdi/screen_dc.h"
+#include "kernel_test_support.h"
+#include "scenario.h"
+#include "user/help.h"
+
+namespace {
+
+using dialog_test::ChildWithText;
+using dialog_test::ClientOnScreen;
+using dialog_test::ScreenPixels;
+using dialog_test::Steps;
+using dialog_test::TextOf;
+using platform::user::kHelpWindowClass;
+using scenario::Scenario;
+using namespace std::string_literals;
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kGrey = 0xC0C0C0;
+constexpr std::uint32_t kGreen = 0x008000;
+
+// The help file that the build puts beside the program.
+std::filesystem::path ShippedHelpFile() {
+  return std::filesystem::path(QUARBEL_BINARY).parent_path() / "control.hlp";
+}
+
+// A topic area: the window's client area below the button bar and left of the scroll bar.
+RECT TopicArea(HWND help) {
+  RECT rc = ClientOnScreen(help);
+  rc.top += 40;
+  rc.right -= GetSystemMetrics(SM_CXVSCROLL);
+  return rc;
+}
+
+class HelpWindowTest : public testing::Test {
+ protected:
+  HelpWindowTest() : steps_(s_.Display()) { dialog_test::StopWhenIdle(s_.Display()); }
+
+  void InstallShippedFile() const {
+    std::filesystem::copy_file(ShippedHelpFile(), s_.WindowsDirectory() / "control.hlp");
+  }
+  void WriteHelpFile(const std::string& text, const std::string& name = "control.hlp") const {
+    kernel_test::WriteBytes((s_.WindowsDirectory() / name).string(), text);
+  }
+
+  // Runs the configuration dialog with the steps, then ends it.
+  int Run() {
+    steps_.Then([this] { dialog_test::Key(s_.Display(), VK_ESCAPE); }).Then([this] {
+      dialog_test::Key(s_.Display(), VK_ESCAPE);
+    });
+    return s_.Run("/c");
+  }
+
+  HWND Help() { return dialog_test::WindowOfClass(s_.Display(), kHelpWindowClass); }
+  int HelpWindows() {
+    return static_cast<int>(
+        std::count_if(s_.Display().Windows().begin(), s_.Display().Windows().end(),
+                      [](const auto& w) { return w.className == kHelpWindowClass; }));
+  }
+
+  Scenario s_;
+  Steps steps_;
+};
+
+TEST_F(HelpWindowTest, ShowsTheTopicInAWindowOfItsOwn) {
+  InstallShippedFile();
+  HWND config;
+  steps_
+      .Then([&] {
+        config = GetActiveWindow();
+        EXPECT_EQ(WinHelp(config, "control.hlp", HELP_CONTEXT, 9000), TRUE);
+      })
+      .Then([&] {
+        HWND help = Help();
+        ASSERT_TRUE(help);
+        EXPECT_EQ(TextOf(help), "Quarbel-Hilfe");
+        EXPECT_EQ(GetActiveWindow(), help);
+        EXPECT_EQ(GetFocus(), help);
+        EXPECT_EQ(GetParent(help), HWND()) << "the help window is owned by no dialog";
+        EXPECT_FALSE(GetWindowLong(help, GWL_STYLE) & WS_CHILD);
+        const RECT client = ClientOnScreen(help);
+        EXPECT_EQ(s_.Pixel(client.left + 1, client.top + 1), kGrey) << "the button bar";
+        // The topic in black on white, crisp: no other colours where the text is.
+        const auto pixels = ScreenPixels(s_.Display(), TopicArea(help));
+        const std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
+        EXPECT_EQ(colours, (std::set<std::uint32_t>{kWhite, kBlack}));
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), kWhite),
+                  5 * std::count(pixels.begin(), pixels.end(), kBlack));
+      });
+  EXPECT_EQ(Run(), 1);
+}
+
+TEST_F(HelpWindowTest, ASecondRequestShowsItsTopicInTheSameWindow) {
+  InstallShippedFile();
+  HWND first;
+  std::vector<std::uint32_t> passwordTopic;
+  steps_.Then([&] { WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 9000); })
+      .Then([&] {
+        first = Help();
+        passwordTopic = ScreenPixels(s_.Display(), TopicArea(first));
+        EXPECT_EQ(WinHelp(GetActiveWindow(), "control.hlp", HELP_INDEX, 0), TRUE);
+      })
+      .Then([&] {
+        EXPECT_EQ(Help(), first);
+        EXPECT_EQ(HelpWindows(), 1);
+        EXPECT_NE(ScreenPixels(s_.Display(), TopicArea(first)), passwordTopic);
+        EXPECT_EQ(WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 9000), TRUE);
+      })
+      .Then([&] {
+        EXPECT_EQ(Help(), first);
+        EXPECT_EQ(ScreenPixels(s_.Display(), TopicArea(first)), passwordTopic);
+      });
+  EXPECT_EQ(Run(), 1);
+}
+
+TEST_F(HelpWindowTest, HelpQuitClosesTheWindowAndFreesWhatItDrewWith) {
+  InstallShippedFile();
+  platform::gdi::ObjectCounts before;
+  HWND help;
+  steps_
+      .Then([&] {
+        before = platform::gdi::LiveObjects();
+        WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 9000);
+      })
+      .Then([&] {
+        help = Help();
+        ASSERT_TRUE(help);
+        EXPECT_EQ(WinHelp(GetActiveWindow(), "control.hlp", HELP_QUIT, 0), TRUE);
+      })
+      .Then([&] {
+        EXPECT_FALSE(IsWindow(help));
+        EXPECT_FALSE(Help());
+        EXPECT_EQ(platform::gdi::LiveObjects(), before);
+        EXPECT_EQ(GetActiveWindow(), dialog_test::WindowTitled(s_.Display(), "Quarbel"));
+        EXPECT_EQ(WinHelp(GetActiveWindow(), "", HELP_QUIT, 0), TRUE) << "with no window open";
+      });
+  EXPECT_EQ(Run(), 1);
+}
+
+using Setup = std::function<void(const std::filesystem::path& windir)>;
+
+void NoFile(const std::filesystem::path&) {}
+void Shipped(const std::filesystem::path& windir) {
+  std::filesystem::copy_file(ShippedHelpFile(), windir / "control.hlp");
+}
+Setup Written(std::string text) {
+  return [text](const std::filesystem::path& windir) {
+    kernel_test::WriteBytes((windir / "control.hlp").string(), text);
+  };
+}
+void TooLarge(const std::filesystem::path& windir) {
+  std::string text = ":topic 9000 Kennwort einstellen\nText\n";
+  text.resize(platform::user::kMaxHelpFileSize + 1, 'x');
+  kernel_test::WriteBytes((windir / "control.hlp").string(), text);
+}
+void DirectoryInItsPlace(const std::filesystem::path& windir) {
+  std::filesystem::create_directory(windir / "control.hlp");
+}
+
+struct FailedRequest {
+  const char* name;
+  Setup setUp;
+  const char* file;
+  UINT command;
+  DWORD data;
+};
+
+void PrintTo(const FailedRequest& c, std::ostream* os) { *os << c.name; }
+
+class FailedRequests : public HelpWindowTest, public testing::WithParamInterface<FailedRequest> {};
+
+TEST_P(FailedRequests, OpenNoWindow) {
+  GetParam().setUp(s_.WindowsDirectory());
+  steps_
+      .Then([&] {
+        EXPECT_EQ(WinHelp(GetActiveWindow(), GetParam().file, GetParam().command, GetParam().data),
+                  FALSE);
+      })
+      .Then([&] {
+        EXPECT_FALSE(Help());
+        EXPECT_EQ(GetActiveWindow(), dialog_test::WindowTitled(s_.Display(), "Quarbel"));
+      });
+  EXPECT_EQ(Run(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, FailedRequests,
+    testing::Values(
+        FailedRequest{"NoFile", NoFile, "control.hlp", HELP_CONTEXT, 9000},
+        FailedRequest{"NoSuchTopic", Shipped, "control.hlp", HELP_CONTEXT, 4711},
+        FailedRequest{"NoFileName", Shipped, "", HELP_CONTEXT, 9000},
+        FailedRequest{"NullFileName", Shipped, nullptr, HELP_CONTEXT, 9000},
+        FailedRequest{"CommandItDoesNotTake", Shipped, "control.hlp", 0x0004, 0},
+        FailedRequest{"Damaged", Written("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80"s),
+                      "control.hlp", HELP_CONTEXT, 9000},
+        FailedRequest{"TruncatedBeforeTheTopic", Written(":title Quarbel-Hilfe\n:topic 1 Inh"),
+                      "control.hlp", HELP_CONTEXT, 9000},
+        FailedRequest{"ContentsOfAFileWithoutTopics", Written("; nichts\n"), "control.hlp",
+                      HELP_INDEX, 0},
+        FailedRequest{"TooLarge", TooLarge, "control.hlp", HELP_CONTEXT, 9000},
+        FailedRequest{"DirectoryInItsPlace", DirectoryInItsPlace, "control.hlp", HELP_CONTEXT,
+                      9000},
+        FailedRequest{"PathToNothing", Shipped, "/nonexistent/control.hlp", HELP_CONTEXT, 9000}));
+
+TEST_F(HelpWindowTest, AFailedRequestLeavesTheOpenWindowAsItWas) {
+  InstallShippedFile();
+  std::vector<std::uint32_t> shown;
+  steps_.Then([&] { WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 9000); })
+      .Then([&] {
+        shown = ScreenPixels(s_.Display(), TopicArea(Help()));
+        EXPECT_EQ(WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 4711), FALSE);
+        EXPECT_EQ(WinHelp(GetActiveWindow(), "missing.hlp", HELP_CONTEXT, 9000), FALSE);
+      })
+      .Then([&] {
+        ASSERT_TRUE(Help());
+        EXPECT_EQ(ScreenPixels(s_.Display(), TopicArea(Help())), shown);
+      });
+  EXPECT_EQ(Run(), 1);
+}
+
+TEST_F(HelpWindowTest, AFileNamedByItsPathAndItsOwnTitle) {
+  std::filesystem::create_directory(s_.WindowsDirectory() / "hilfe");
+  WriteHelpFile(":title Andere Hilfe\n:topic 5 F\xFCnf\nText\n", "hilfe/andere.hlp");
+  WriteHelpFile(":topic 5 Ohne Titel\nText\n", "ohne.hlp");
+  const std::string path = (s_.WindowsDirectory() / "hilfe/andere.hlp").string();
+  steps_
+      .Then([&] {
+        EXPECT_EQ(WinHelp(GetActiveWindow(), "andere.hlp", HELP_CONTEXT, 5), FALSE)
+            << "a bare name is not looked for in other directories";
+        EXPECT_EQ(WinHelp(GetActiveWindow(), path.c_str(), HELP_CONTEXT, 5), TRUE);
+      })
+      .Then([&] {
+        EXPECT_EQ(TextOf(Help()), "Andere Hilfe");
+        EXPECT_EQ(WinHelp(GetActiveWindow(), "ohne.hlp", HELP_CONTEXT, 5), TRUE);
+      })
+      .Then([&] { EXPECT_EQ(TextOf(Help()), "Hilfe"); });
+  EXPECT_EQ(Run(), 1);
+}
+
+struct CloseCase {
+  const char* name;
+  std::function<void(platform::display::HeadlessDisplay&)> close;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class UserCloses : public HelpWindowTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(UserCloses, TheHelpWindow) {
+  InstallShippedFile();
+  steps_.Then([&] { WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 9000); })
+      .Then([&] {
+        ASSERT_TRUE(Help());
+        GetParam().close(s_.Display());
+      })
+      .Then([&] {
+        EXPECT_FALSE(Help());
+        EXPECT_EQ(GetActiveWindow(), dialog_test::WindowTitled(s_.Display(), "Quarbel"));
+      });
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(s_.ReadIni(), "") << "the Esc that follows cancels the dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, UserCloses,
+    testing::Values(CloseCase{"Escape", [](auto& d) { dialog_test::Key(d, VK_ESCAPE); }},
+                    CloseCase{"AltF4", [](auto& d) { dialog_test::KeyWith(d, VK_MENU, VK_F4); }},
+                    CloseCase{"SystemMenuClose", [](auto& d) {
+                                dialog_test::KeyWith(d, VK_MENU, VK_SPACE, ' ');
+                                dialog_test::Key(d, 'S', 's');
+                              }}));
+
+TEST_F(HelpWindowTest, TheDialogGoesOnBesideIt) {
+  InstallShippedFile();
+  HWND config;
+  steps_
+      .Then([&] {
+        config = GetActiveWindow();
+        WinHelp(config, "control.hlp", HELP_CONTEXT, 9000);
+      })
+      .Then([&] {
+        // Keys go to the help window, which has no use for Enter or Space.
+        dialog_test::Key(s_.Display(), VK_RETURN);
+        dialog_test::Key(s_.Display(), VK_SPACE, ' ');
+      })
+      .Then([&] {
+        EXPECT_TRUE(IsWindow(config));
+        EXPECT_TRUE(Help());
+        dialog_test::ClickOn(s_.Display(), GetDlgItem(config, IDOK));
+      });
+  EXPECT_EQ(s_.Run("/c"), 1);
+  EXPECT_NE(s_.ReadIni().find("PWProtected=0"), std::string::npos);
+}
+
+// A file whose contents lead to the topic by a jump.
+constexpr char kJumpingFile[] =
+    ":title Spr\xFCnge\n:topic 1 Inhalt\nZum Thema:\n:jump 9000 Das Thema\n"
+    ":topic 9000 Das Thema\nText des Themas.\n";
+
+// The middle of the first run of green pixels: the jump.
+POINT GreenPixel(const Scenario& s, const RECT& area) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      if (s.Pixel(x, y) == kGreen)
+        return POINT{static_cast<std::int16_t>(x + 3), static_cast<std::int16_t>(y + 3)};
+    }
+  }
+  return POINT{-1, -1};
+}
+
+TEST_F(HelpWindowTest, ContentsJumpsAndBack) {
+  WriteHelpFile(kJumpingFile);
+  HWND help;
+  std::vector<std::uint32_t> topic;
+  std::vector<std::uint32_t> contents;
+  auto shows = [&] { return ScreenPixels(s_.Display(), TopicArea(help)); };
+  auto click = [&](const char* button) {
+    HWND b = ChildWithText(help, button);
+    ASSERT_TRUE(b) << button;
+    dialog_test::ClickOn(s_.Display(), b);
+  };
+  steps_.Then([&] { WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 9000); })
+      .Then([&] {
+        help = Help();
+        topic = shows();
+        EXPECT_FALSE(IsWindowEnabled(ChildWithText(help,
+                                                   "&Zur\xFC"
+                                                   "ck")));
+        EXPECT_FALSE(IsWindowEnabled(ChildWithText(help, "&Suchen")));
+        click("&Inhalt");
+      })
+      .Then([&] {
+        contents = shows();
+        EXPECT_NE(contents, topic);
+        EXPECT_EQ(GetFocus(), help) << "the buttons do not keep the focus";
+        const POINT jump = GreenPixel(s_, TopicArea(help));
+        ASSERT_GE(jump.x, 0) << "the jump is green";
+        s_.Display().Click(jump.x, jump.y);
+      })
+      .Then([&] {
+        EXPECT_EQ(shows(), topic);
+        click(
+            "&Zur\xFC"
+            "ck");
+      })
+      .Then([&] {
+        EXPECT_EQ(shows(), contents);
+        click(
+            "&Zur\xFC"
+            "ck");
+      })
+      .Then([&] {
+        EXPECT_EQ(shows(), topic);
+        EXPECT_FALSE(IsWindowEnabled(ChildWithText(help,
+                                                   "&Zur\xFC"
+                                                   "ck")));
+      });
+  EXPECT_EQ(Run(), 1);
+}
+
+TEST_F(HelpWindowTest, ALongTopicScrolls) {
+  InstallShippedFile();
+  HWND help;
+  std::vector<std::uint32_t> top;
+  std::vector<std::uint32_t> pagedDown;
+  std::vector<std::uint32_t> end;
+  auto shows = [&] { return ScreenPixels(s_.Display(), TopicArea(help)); };
+  steps_.Then([&] { WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 9000); })
+      .Then([&] {
+        help = Help();
+        top = shows();
+        const RECT client = ClientOnScreen(help);
+        EXPECT_EQ(s_.Pixel(client.right - 8, (client.top + client.bottom) / 2), kGrey)
+            << "a scroll bar beside the topic";
+        dialog_test::Key(s_.Display(), VK_NEXT);
+      })
+      .Then([&] {
+        pagedDown = shows();
+        EXPECT_NE(pagedDown, top);
+        dialog_test::Key(s_.Display(), VK_HOME);
+      })
+      .Then([&] {
+        EXPECT_EQ(shows(), top);
+        // A click on the scroll bar's track below its thumb pages down too.
+        const RECT client = ClientOnScreen(help);
+        s_.Display().Click(client.right - 8, client.bottom - 30);
+      })
+      .Then([&] {
+        EXPECT_EQ(shows(), pagedDown);
+        dialog_test::Key(s_.Display(), VK_UP);
+      })
+      .Then([&] {
+        EXPECT_NE(shows(), pagedDown);
+        EXPECT_NE(shows(), top);
+        dialog_test::Key(s_.Display(), VK_END);
+      })
+      .Then([&] {
+        end = shows();
+        EXPECT_NE(end, top);
+        dialog_test::Key(s_.Display(), VK_DOWN);
+        dialog_test::Key(s_.Display(), VK_NEXT);
+      })
+      .Then([&] { EXPECT_EQ(shows(), end) << "not beyond the end"; });
+  EXPECT_EQ(Run(), 1);
+}
+
+}  // namespace
