@@ -173,6 +173,18 @@ void DeliverInput(const display::InputEvent& e) {
   }
 }
 
+void CursorWindowChanged() {
+  if (!display::Display::Installed() || GetCapture()) return;
+  int x = 0;
+  int y = 0;
+  display::Display::Get().GetCursorPos(x, y);
+  HWND target = WindowTable::Get().WindowAt(x, y);
+  if (!target) return;
+  LRESULT hit = Send(target, WM_NCHITTEST, 0, MAKELONG(x, y));
+  if (WindowTable::Get().Find(target) == nullptr) return;
+  Send(target, WM_SETCURSOR, target.value, MAKELONG(static_cast<WORD>(hit), WM_MOUSEMOVE));
+}
+
 BYTE CharOfKeyMessage(LPARAM lParam) { return static_cast<BYTE>((lParam >> 16) & 0xFF); }
 
 HWND KeyboardTarget() {

@@ -9,6 +9,9 @@ namespace platform::user {
 
 void DeliverInput(const display::InputEvent& event);
 
+// A window appeared under the cursor: it gets WM_SETCURSOR as it would for a movement.
+void CursorWindowChanged();
+
 // The Windows ANSI character that a key message's key produces, carried in the scan-code byte of
 // its lParam; 0 for none.
 BYTE CharOfKeyMessage(LPARAM lParam);

@@ -6,6 +6,7 @@
 #include "user/desktop.h"
 #include "user/far_pointer.h"
 #include "user/focus.h"
+#include "user/input.h"
 #include "user/system_menu.h"
 #include "user/timers.h"
 #include "user/window.h"
@@ -175,13 +176,16 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow) {
     w->style |= WS_VISIBLE;
     table.InvalidateScreen(Covered(*w));
     TellDisplay(*w);
-    if (!w->Child() && (w->exStyle & WS_EX_TOPMOST) != 0 && display::Display::Installed()) {
+    if (!w->Child() && !w->owner && (w->exStyle & WS_EX_TOPMOST) != 0 &&
+        display::Display::Installed()) {
       display::Display::Get().GrabInput();
     }
   }
   bool activate =
       nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWMINNOACTIVE;
   if (activate && (w = table.Find(hwnd)) != nullptr && !w->Child()) Activate(hwnd);
+  // The window may now be the one under the cursor: it chooses the cursor from here on.
+  if (!wasVisible) CursorWindowChanged();
   return wasVisible;
 }
 
