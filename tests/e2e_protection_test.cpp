@@ -1,0 +1,198 @@
+// Password protection with the built program on a real X server of the test's own, typed with
+// xdotool as a user would: the saver asks for the password, and a new user sets, changes and
+// clears it in the configuration dialog.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "password.h"
+#include "x11_test_support.h"
+
+namespace {
+
+using x11test::ChildProcess;
+using x11test::PollUntil;
+using x11test::XvfbServer;
+
+constexpr char kDialogClass[] = "#32770";
+
+std::string Stored(const std::string& password) {
+  char buffer[MAX_PASSWORD + 1] = {};
+  std::strncpy(buffer, password.c_str(), MAX_PASSWORD);
+  ConvertString(buffer);
+  return buffer;
+}
+
+class ProtectionOnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(x11test::FindTool("xdotool").empty())
+        << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(server_.Running()) << server_.error();
+    server_.PaintRoot([](int x, int y) { return static_cast<std::uint32_t>(0x204060 + x + y); });
+  }
+
+  std::unique_ptr<ChildProcess> Start(const std::string& commandLine) {
+    auto process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{QUARBEL_BINARY, commandLine},
+        std::vector<std::string>{"DISPLAY=" + server_.name(),
+                                 "QUARBEL_WINDIR=" + windir_.path().string()},
+        output_.path() / ("quarbel-" + std::to_string(++started_) + ".txt"));
+    EXPECT_TRUE(process->Started());
+    return process;
+  }
+
+  int Dialogs() {
+    int count = 0;
+    for (const x11test::TopWindow& w : server_.MappedWindows())
+      count += w.windowClass == kDialogClass;
+    return count;
+  }
+
+  // Waits until the program shows this many dialog boxes.
+  bool DialogsShown(int count) {
+    return PollUntil([&] { return Dialogs() == count; });
+  }
+
+  bool SaverShown() {
+    return PollUntil([&] {
+      for (const x11test::TopWindow& w : server_.MappedWindows()) {
+        if (w.windowClass == "WindowsScreenSaverClass") return true;
+      }
+      return false;
+    });
+  }
+
+  bool Keys(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"key", "--delay", "30"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return x11test::Xdotool(server_.name(), command);
+  }
+
+  bool Type(const std::string& text) {
+    return x11test::Xdotool(server_.name(), {"type", "--delay", "30", text});
+  }
+
+  std::string Ini() const {
+    std::ifstream in(windir_.path() / "control.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // The value of the first line "key=..." in control.ini; nullopt when there is none.
+  std::optional<std::string> Value(const std::string& key) const {
+    std::istringstream lines(Ini());
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return std::nullopt;
+  }
+
+  void WriteIni(const std::string& text) { std::ofstream(windir_.path() / "control.ini") << text; }
+
+  static std::string Outcome(std::optional<int> status) {
+    if (!status) return "still running";
+    if (WIFEXITED(*status)) return "exit status " + std::to_string(WEXITSTATUS(*status));
+    return "wait status " + std::to_string(*status);
+  }
+
+  XvfbServer server_{640, 480};
+  x11test::TempDir windir_;
+  x11test::TempDir output_;
+  int started_ = 0;
+};
+
+TEST_F(ProtectionOnX, TheSaverAsksForThePasswordRefusesAWrongOneAndEndsOnTheRightOne) {
+  WriteIni("[ScreenSaver.Quarbel]\nPWProtected=1\n[ScreenSaver]\nPassword=" + Stored("Geheim") +
+           "\n");
+  auto saver = Start("/s");
+  ASSERT_TRUE(SaverShown());
+
+  ASSERT_TRUE(Keys({"x"}));
+  ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
+  ASSERT_TRUE(Type("falsch"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(DialogsShown(2)) << "no wrong-password box over the password dialog";
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(DialogsShown(0));
+  EXPECT_TRUE(saver->Running()) << "a wrong password ended the saver";
+
+  ASSERT_TRUE(Keys({"x"}));
+  ASSERT_TRUE(DialogsShown(1)) << "the next input does not ask again";
+  ASSERT_TRUE(Type("gEHEIM"));
+  ASSERT_TRUE(Keys({"Return"}));
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0");
+}
+
+TEST_F(ProtectionOnX, ANewUserSetsChangesAndClearsThePassword) {
+  // Tick "Kennwortschutz", then "Kennwort einstellen": a first password, typed twice.
+  auto config = Start("/c");
+  ASSERT_TRUE(DialogsShown(1));
+  ASSERT_TRUE(Keys({"alt+w"}));
+  ASSERT_TRUE(Keys({"alt+k"}));
+  ASSERT_TRUE(DialogsShown(2)) << "no change-password dialog";
+  ASSERT_TRUE(Type("Geheim"));
+  ASSERT_TRUE(Keys({"Tab"}));
+  ASSERT_TRUE(Type("geheim"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(DialogsShown(1));
+  ASSERT_TRUE(Keys({"Return"}));
+  EXPECT_EQ(Outcome(config->Wait()), "exit status 1");
+  EXPECT_EQ(Value("PWProtected"), "1") << Ini();
+  EXPECT_EQ(Value("Password"), Stored("GEHEIM")) << Ini();
+
+  // The saver now asks for it; any letter case will do.
+  auto saver = Start("/s");
+  ASSERT_TRUE(SaverShown());
+  ASSERT_TRUE(Keys({"x"}));
+  ASSERT_TRUE(DialogsShown(1));
+  ASSERT_TRUE(Type("GeHeIm"));
+  ASSERT_TRUE(Keys({"Return"}));
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0");
+
+  // Changing it takes the old one first.
+  config = Start("/c");
+  ASSERT_TRUE(DialogsShown(1));
+  ASSERT_TRUE(Keys({"alt+k"}));
+  ASSERT_TRUE(DialogsShown(2));
+  ASSERT_TRUE(Type("geheim"));
+  ASSERT_TRUE(Keys({"Tab"}));
+  ASSERT_TRUE(Type("Neu1"));
+  ASSERT_TRUE(Keys({"Tab"}));
+  ASSERT_TRUE(Type("neu1"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(DialogsShown(1));
+  ASSERT_TRUE(Keys({"Escape"}));
+  EXPECT_EQ(Outcome(config->Wait()), "exit status 1");
+  EXPECT_EQ(Value("Password"), Stored("NEU1")) << Ini();
+
+  // Clearing it: the old one, and the new fields left empty.
+  config = Start("/c");
+  ASSERT_TRUE(DialogsShown(1));
+  ASSERT_TRUE(Keys({"alt+k"}));
+  ASSERT_TRUE(DialogsShown(2));
+  ASSERT_TRUE(Type("NEU1"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(DialogsShown(1));
+  ASSERT_TRUE(Keys({"Escape"}));
+  EXPECT_EQ(Outcome(config->Wait()), "exit status 1");
+  EXPECT_EQ(Value("Password"), "") << Ini();
+  EXPECT_EQ(Value("PWProtected"), "1") << Ini();
+
+  // With protection on and no password, an empty entry lets the saver end.
+  saver = Start("/s");
+  ASSERT_TRUE(SaverShown());
+  ASSERT_TRUE(Keys({"x"}));
+  ASSERT_TRUE(DialogsShown(1));
+  ASSERT_TRUE(Keys({"Return"}));
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0");
+}
+
+}  // namespace
