@@ -1,0 +1,115 @@
+// The program's own options, run as the built binary: the recorder's frames, and what bad
+// options get.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "display/headless/png.h"
+#include "exit_status.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quarbel-options-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::ofstream(dir_ / "text.png") << "not a picture\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the program with the arguments; its exit status, and its standard error in `err`.
+  int Run(const std::string& arguments, std::string& err) {
+    std::string command = "QUARBEL_WINDIR=" + (dir_ / "windows").string() + " " + QUARBEL_BINARY +
+                          " " + arguments + " 2>" + (dir_ / "err").string() + " >/dev/null";
+    int status = std::system(command.c_str());
+    std::ifstream in(dir_ / "err");
+    std::stringstream text;
+    text << in.rdbuf();
+    err = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ProgramRun, RecordsAFrameAfterShowingAndOneAfterEachTick) {
+  std::string err;
+  EXPECT_EQ(Run("--record " + (dir_ / "out").string() + " --frames 3 --size 320x200 /s", err), 0)
+      << err;
+  for (int i = 0; i <= 3; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame-%04d.png", i);
+    std::string error;
+    auto picture = platform::display::ReadPng((dir_ / "out" / name).string(), error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width, 320);
+    EXPECT_EQ(picture->height, 200);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "frame-0004.png"));
+}
+
+TEST_F(ProgramRun, TheDesktopPictureIsWhatTheSaverPullsBackIn) {
+  std::vector<std::uint32_t> desktop(64 * 48, 0x00FF8000);
+  ASSERT_TRUE(platform::display::WritePng((dir_ / "desk.png").string(), 64, 48, desktop.data()));
+  std::string err;
+  ASSERT_EQ(Run("--record " + (dir_ / "out").string() + " --frames 1 --size 64x48 --desktop " +
+                    (dir_ / "desk.png").string() + " /s",
+                err),
+            0)
+      << err;
+  std::string error;
+  auto frame = platform::display::ReadPng((dir_ / "out" / "frame-0001.png").string(), error);
+  ASSERT_TRUE(frame) << error;
+  // After one tick the picture's first 5 columns stand at the right edge.
+  EXPECT_EQ(frame->pixels[10 * 64 + 63], 0x00FF8000u);
+  EXPECT_EQ(frame->pixels[10 * 64 + 50], 0u);
+}
+
+struct BadOptions {
+  const char* arguments;
+  const char* message;  // part of the first line on standard error
+};
+
+void PrintTo(const BadOptions& c, std::ostream* os) { *os << c.arguments; }
+
+class BadOption : public ProgramRun, public testing::WithParamInterface<BadOptions> {};
+
+TEST_P(BadOption, GetsAOneLineMessageTheUsageAndStatus2) {
+  std::string err;
+  std::string arguments = GetParam().arguments;
+  std::size_t at = arguments.find("DIR");
+  if (at != std::string::npos) arguments.replace(at, 3, dir_.string());
+  EXPECT_EQ(Run(arguments, err), platform::kStatusUsage);
+  std::string first = err.substr(0, err.find('\n'));
+  EXPECT_EQ(first.rfind("quarbel: ", 0), 0u) << err;
+  EXPECT_NE(first.find(GetParam().message), std::string::npos) << err;
+  EXPECT_NE(err.find("usage: quarbel"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadOption,
+    testing::Values(BadOptions{"--record DIR/o --size 0x480 /s", "--size"},
+                    BadOptions{"--record DIR/o --size 640 /s", "--size"},
+                    BadOptions{"--record DIR/o --size 640x-1 /s", "--size"},
+                    BadOptions{"--record DIR/o --size 99999x480 /s", "--size"},
+                    BadOptions{"--record DIR/o --size", "--size"},
+                    BadOptions{"--record DIR/o --frames -1 /s", "--frames"},
+                    BadOptions{"--record DIR/o --frames many /s", "--frames"},
+                    BadOptions{"--record DIR/o --frames 12x /s", "--frames"},
+                    BadOptions{"--record DIR/o --desktop DIR/missing.png /s", "cannot open"},
+                    BadOptions{"--record DIR/o --desktop DIR/text.png /s", "not a PNG"},
+                    BadOptions{"--record", "--record"},
+                    BadOptions{"--frames 3 /s", "go with --record"},
+                    BadOptions{"--bogus /s", "unknown option --bogus"}));
+
+}  // namespace
