@@ -87,8 +87,9 @@ class BadOption : public ProgramRun, public testing::WithParamInterface<BadOptio
 TEST_P(BadOption, GetsAOneLineMessageTheUsageAndStatus2) {
   std::string err;
   std::string arguments = GetParam().arguments;
-  std::size_t at = arguments.find("DIR");
-  if (at != std::string::npos) arguments.replace(at, 3, dir_.string());
+  for (std::size_t at; (at = arguments.find("DIR")) != std::string::npos;) {
+    arguments.replace(at, 3, dir_.string());
+  }
   EXPECT_EQ(Run(arguments, err), platform::kStatusUsage);
   std::string first = err.substr(0, err.find('\n'));
   EXPECT_EQ(first.rfind("quarbel: ", 0), 0u) << err;
