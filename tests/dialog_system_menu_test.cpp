@@ -113,6 +113,7 @@ struct MenuCase {
   const char* name;
   std::vector<std::pair<WORD, unsigned char>> keys;  // after Alt+Space
   std::vector<WPARAM> commands;                      // the system commands given
+  // (Move is followed by Enter, which ends the moving.)
   bool stillOpen;
 };
 
@@ -136,13 +137,15 @@ TEST_P(MenuKeys, ChooseEnabledItemsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialog, MenuKeys,
-    testing::Values(
-        MenuCase{"DownToMoveAndEnter", {{VK_DOWN, 0}, {VK_RETURN, '\r'}}, {SC_MOVE}, false},
-        MenuCase{"EnterOnGreyedRestore", {{VK_RETURN, '\r'}}, {}, true},
-        MenuCase{"UpGoesRoundToGreyedClose", {{VK_UP, 0}, {VK_RETURN, '\r'}}, {}, true},
-        MenuCase{"MnemonicOfMove", {{'V', 'v'}}, {SC_MOVE}, false},
-        MenuCase{"MnemonicOfGreyedClose", {{'S', 's'}}, {}, true},
-        MenuCase{"AltClosesIt", {{VK_MENU, 0}}, {}, false}),
+    testing::Values(MenuCase{"DownToMoveAndEnter",
+                             {{VK_DOWN, 0}, {VK_RETURN, '\r'}, {VK_RETURN, '\r'}},
+                             {SC_MOVE},
+                             false},
+                    MenuCase{"EnterOnGreyedRestore", {{VK_RETURN, '\r'}}, {}, true},
+                    MenuCase{"UpGoesRoundToGreyedClose", {{VK_UP, 0}, {VK_RETURN, '\r'}}, {}, true},
+                    MenuCase{"MnemonicOfMove", {{'V', 'v'}, {VK_RETURN, '\r'}}, {SC_MOVE}, false},
+                    MenuCase{"MnemonicOfGreyedClose", {{'S', 's'}}, {}, true},
+                    MenuCase{"AltClosesIt", {{VK_MENU, 0}}, {}, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SystemMenu, ClickOnTheBoxOpensItAndAClickOutsideClosesIt) {
@@ -179,6 +182,62 @@ TEST(SystemMenu, ClickOnAnItemChoosesIt) {
   });
   EXPECT_EQ(run.Run(), IDCANCEL);
   EXPECT_EQ(run.sysCommands(), (std::vector<WPARAM>{SC_KEYMENU, SC_CLOSE}));
+}
+
+struct MoveCase {
+  const char* name;
+  std::vector<WORD> keys;  // after Move was chosen
+  int dx, dy;
+};
+
+class MoveByKeys : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveByKeys, ArrowsMoveTheDialog) {
+  DialogRun run(Form());
+  RECT before{}, after{};
+  run.Then([&] { GetWindowRect(run.dialog(), &before); });
+  run.KeyWith(VK_MENU, VK_SPACE, ' ');
+  run.Key('V', 'v');
+  for (WORD vk : GetParam().keys) run.Key(vk);
+  run.Then([&] {
+    GetWindowRect(run.dialog(), &after);
+    EndDialog(run.dialog(), kStillRunning);
+  });
+  EXPECT_EQ(run.Run(), kStillRunning);
+  EXPECT_EQ(after.left - before.left, GetParam().dx);
+  EXPECT_EQ(after.top - before.top, GetParam().dy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, MoveByKeys,
+    testing::Values(MoveCase{"EnterKeepsThePlace", {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, 16, 8},
+                    MoveCase{"EscPutsItBack", {VK_LEFT, VK_UP, VK_ESCAPE}, 0, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SystemMenu, CaptionDragMovesTheDialog) {
+  DialogRun run(Form());
+  RECT before{}, after{};
+  using Kind = platform::display::InputEvent::Kind;
+  auto mouse = [&](Kind kind, int dx, int dy) {
+    run.Then([&, kind, dx, dy] {
+      platform::display::InputEvent e;
+      e.kind = kind;
+      e.x = before.left + 60 + dx;
+      e.y = before.top + 10 + dy;
+      run.Display().Inject(e);
+    });
+  };
+  run.Then([&] { GetWindowRect(run.dialog(), &before); });
+  mouse(Kind::ButtonDown, 0, 0);
+  mouse(Kind::MouseMove, 30, 5);
+  mouse(Kind::ButtonUp, 40, 20);
+  run.Then([&] {
+    GetWindowRect(run.dialog(), &after);
+    EndDialog(run.dialog(), kStillRunning);
+  });
+  EXPECT_EQ(run.Run(), kStillRunning);
+  EXPECT_EQ(after.left - before.left, 40);
+  EXPECT_EQ(after.top - before.top, 20);
 }
 
 // The menu's own loop shows its messages to the message-filter hook with MSGF_MENU.

@@ -1,6 +1,7 @@
 #include "user/nonclient.h"
 
-#include "user/message_queue.h"
+#include <optional>
+
 #include "user/system_menu.h"
 #include "user/window.h"
 
@@ -36,6 +37,59 @@ void DrawSystemMenuBox(HDC hdc, int left, int top, int size) {
   Fill(hdc, barLeft + 1, barTop + 1, barRight + 1, barTop + 5, GetSysColor(COLOR_BTNSHADOW));
   Fill(hdc, barLeft, barTop, barRight, barTop + 4, frame);
   Fill(hdc, barLeft + 1, barTop + 1, barRight - 1, barTop + 3, GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+constexpr int kKeyboardMoveStep = 8;  // pixels per arrow key
+
+bool IsInputMessage(UINT message) {
+  return (message >= WM_KEYDOWN && message <= WM_SYSCHAR) ||
+         (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCMOUSEMOVE + 9);
+}
+
+// Moves the window until the move ends: dragged by the mouse from `dragFrom` until its button
+// comes up, or, without it, by the arrow keys until Enter or a click. Esc puts the window back
+// where it was. Other input is swallowed meanwhile; the other messages are dispatched.
+void TrackMove(HWND hwnd, std::optional<POINT> dragFrom) {
+  WindowTable& table = WindowTable::Get();
+  Window* w = table.Find(hwnd);
+  if (w == nullptr || w->Child()) return;
+  const Rect origin = w->rect;
+  auto moveTo = [&](int left, int top) {
+    if (table.Find(hwnd) != nullptr) {
+      MoveWindow(hwnd, left, top, origin.Width(), origin.Height(), TRUE);
+    }
+  };
+  if (dragFrom) SetCapture(hwnd);
+  MSG msg;
+  while (GetMessage(&msg, HWND(), 0, 0)) {
+    if (table.Find(hwnd) == nullptr) break;
+    if (dragFrom && (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP)) {
+      moveTo(origin.left + msg.pt.x - dragFrom->x, origin.top + msg.pt.y - dragFrom->y);
+      if (msg.message == WM_LBUTTONUP) break;
+      continue;
+    }
+    // A button let go before the drag began (the whole click came at once) ends it at once.
+    if (dragFrom && msg.message == WM_NCLBUTTONUP) break;
+    if (!dragFrom && (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN)) break;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+      moveTo(origin.left, origin.top);
+      break;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) break;
+    if (msg.message == WM_KEYDOWN && !dragFrom) {
+      const int dx = msg.wParam == VK_LEFT ? -1 : msg.wParam == VK_RIGHT ? 1 : 0;
+      const int dy = msg.wParam == VK_UP ? -1 : msg.wParam == VK_DOWN ? 1 : 0;
+      const Rect now = table.Find(hwnd)->rect;
+      if (dx != 0 || dy != 0) {
+        moveTo(now.left + dx * kKeyboardMoveStep, now.top + dy * kKeyboardMoveStep);
+      }
+      continue;
+    }
+    if (!IsInputMessage(msg.message)) DispatchMessage(&msg);
+  }
+  if (msg.message == WM_QUIT) PostQuitMessage(msg.wParam);
+  if (dragFrom) ReleaseCapture();
 }
 
 }  // namespace
@@ -108,6 +162,9 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM) {
       // Greyed on the system menu, Close is not given by its shortcut either.
       if (SystemCommandEnabled(hwnd, SC_CLOSE)) Send(hwnd, WM_CLOSE, 0, 0);
       break;
+    case SC_MOVE:
+      TrackMove(hwnd, std::nullopt);
+      break;
     case SC_KEYMENU:
     case SC_MOUSEMENU:
       if ((GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU) != 0) {
@@ -119,35 +176,9 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM) {
 }
 
 void BeginCaptionDrag(HWND hwnd, LPARAM screenPos) {
-  WindowTable& table = WindowTable::Get();
-  Window* w = table.Find(hwnd);
-  if (w == nullptr || w->Child()) return;
-  int startX = static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(screenPos)));
-  int startY = static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(screenPos)));
-  Rect origin = w->rect;
-  SetCapture(hwnd);
-  MSG msg;
-  while (MessageQueue::Get().Next(msg, HWND(), 0, 0, true, true)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-      if (table.Find(hwnd) == nullptr) break;
-      MoveWindow(hwnd, origin.left + msg.pt.x - startX, origin.top + msg.pt.y - startY,
-                 origin.Width(), origin.Height(), TRUE);
-      if (msg.message == WM_LBUTTONUP) break;
-      continue;
-    }
-    // A button let go before the drag began (the whole click came at once) ends it at once.
-    if (msg.message == WM_NCLBUTTONUP) break;
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-      MoveWindow(hwnd, origin.left, origin.top, origin.Width(), origin.Height(), TRUE);
-      break;
-    }
-    if (msg.message == WM_PAINT || msg.message == WM_TIMER) DispatchMessage(&msg);
-  }
-  ReleaseCapture();
+  POINT from{static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(screenPos))),
+             static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(screenPos)))};
+  TrackMove(hwnd, from);
 }
 
 }  // namespace platform::user
