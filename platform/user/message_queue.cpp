@@ -195,9 +195,32 @@ LONG DispatchMessage(const MSG* lpmsg) {
   return Send(lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);
 }
 
+namespace {
+
+// The character of a key that types the same one on every keyboard, for a key that came without
+// its character.
+BYTE FixedCharOf(WPARAM vk) {
+  switch (vk) {
+    case VK_BACK:
+      return 0x08;
+    case VK_TAB:
+      return 0x09;
+    case VK_RETURN:
+      return 0x0D;
+    case VK_ESCAPE:
+      return 0x1B;
+    case VK_SPACE:
+      return ' ';
+  }
+  return 0;
+}
+
+}  // namespace
+
 BOOL TranslateMessage(const MSG* lpmsg) {
   if (lpmsg->message != WM_KEYDOWN && lpmsg->message != WM_SYSKEYDOWN) return FALSE;
   BYTE ch = CharOfKeyMessage(lpmsg->lParam);
+  if (ch == 0) ch = FixedCharOf(lpmsg->wParam);
   if (ch == 0) return FALSE;
   UINT message = lpmsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   MessageQueue::Get().PostFront(
