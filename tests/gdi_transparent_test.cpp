@@ -1,10 +1,10 @@
-// The colour-keyed drawing that the saver does with nine blits through masks, on the screen
-// and on a memory DC.
+// The saver's colour-keyed drawing, nine blits through masks, on the screen and on a memory DC.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "gdi_test_support.h"
+#include "trakko.h"
 
 namespace {
 
@@ -17,65 +17,6 @@ using platform::gdi::LiveObjects;
 using platform::gdi::Screen;
 
 constexpr COLORREF kKey = RGB(128, 128, 128);
-
-// The saver's routine: where hBitmap has cTransparentColor the destination stays, elsewhere it
-// takes the bitmap's pixel.
-void DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, short xStart, short yStart,
-                           COLORREF cTransparentColor) {
-  BITMAP bm;
-  COLORREF cColor;
-  HBITMAP bmAndBack, bmAndObject, bmAndMem, bmSave;
-  HGDIOBJ bmBackOld, bmObjectOld, bmMemOld, bmSaveOld;
-  HDC hdcMem, hdcBack, hdcObject, hdcTemp, hdcSave;
-  POINT ptSize;
-
-  hdcTemp = CreateCompatibleDC(hdc);
-  SelectObject(hdcTemp, hBitmap);
-  GetObject(hBitmap, sizeof(BITMAP), &bm);
-  ptSize.x = bm.bmWidth;
-  ptSize.y = bm.bmHeight;
-  DPtoLP(hdcTemp, &ptSize, 1);
-
-  hdcBack = CreateCompatibleDC(hdc);
-  hdcObject = CreateCompatibleDC(hdc);
-  hdcMem = CreateCompatibleDC(hdc);
-  hdcSave = CreateCompatibleDC(hdc);
-
-  bmAndBack = CreateBitmap(ptSize.x, ptSize.y, 1, 1, NULL);
-  bmAndObject = CreateBitmap(ptSize.x, ptSize.y, 1, 1, NULL);
-  bmAndMem = CreateCompatibleBitmap(hdc, ptSize.x, ptSize.y);
-  bmSave = CreateCompatibleBitmap(hdc, ptSize.x, ptSize.y);
-
-  bmBackOld = SelectObject(hdcBack, bmAndBack);
-  bmObjectOld = SelectObject(hdcObject, bmAndObject);
-  bmMemOld = SelectObject(hdcMem, bmAndMem);
-  bmSaveOld = SelectObject(hdcSave, bmSave);
-
-  SetMapMode(hdcTemp, GetMapMode(hdc));
-
-  BitBlt(hdcSave, 0, 0, ptSize.x, ptSize.y, hdcTemp, 0, 0, SRCCOPY);
-  cColor = SetBkColor(hdcTemp, cTransparentColor);
-  BitBlt(hdcObject, 0, 0, ptSize.x, ptSize.y, hdcTemp, 0, 0, SRCCOPY);
-  SetBkColor(hdcTemp, cColor);
-  BitBlt(hdcBack, 0, 0, ptSize.x, ptSize.y, hdcObject, 0, 0, NOTSRCCOPY);
-  BitBlt(hdcMem, 0, 0, ptSize.x, ptSize.y, hdc, xStart, yStart, SRCCOPY);
-  BitBlt(hdcMem, 0, 0, ptSize.x, ptSize.y, hdcObject, 0, 0, SRCAND);
-  BitBlt(hdcTemp, 0, 0, ptSize.x, ptSize.y, hdcBack, 0, 0, SRCAND);
-  BitBlt(hdcMem, 0, 0, ptSize.x, ptSize.y, hdcTemp, 0, 0, SRCPAINT);
-  BitBlt(hdc, xStart, yStart, ptSize.x, ptSize.y, hdcMem, 0, 0, SRCCOPY);
-  BitBlt(hdcTemp, 0, 0, ptSize.x, ptSize.y, hdcSave, 0, 0, SRCCOPY);
-
-  DeleteObject(SelectObject(hdcBack, bmBackOld));
-  DeleteObject(SelectObject(hdcObject, bmObjectOld));
-  DeleteObject(SelectObject(hdcMem, bmMemOld));
-  DeleteObject(SelectObject(hdcSave, bmSaveOld));
-
-  DeleteDC(hdcMem);
-  DeleteDC(hdcBack);
-  DeleteDC(hdcObject);
-  DeleteDC(hdcSave);
-  DeleteDC(hdcTemp);
-}
 
 // A 5 x 4 frame: each pixel is the key where `keyed` has '#', else a colour of its own.
 struct Frame {
