@@ -189,6 +189,10 @@ BOOL CALLBACK MessageBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG:
       Arrange(box);
+      // Only a box that can be cancelled, or has only OK, can be closed.
+      if (!GetDlgItem(box, IDCANCEL) && !GetDlgItem(box, IDOK)) {
+        EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+      }
       return TRUE;
     case WM_COMMAND:
       // Esc and Close mean Cancel; a box without a Cancel button takes them for its OK, and one
