@@ -58,12 +58,22 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-char CharFromUtf16(std::uint16_t unit) {
-  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
+char32_t ToUnicode(unsigned char c) {
+  if (c >= 0x80 && c <= 0x9F) return kHighControls[c - 0x80];
+  return c;
+}
+
+unsigned char FromUnicode(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
   for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] == unit) return static_cast<char>(0x80 + i);
+    if (kHighControls[i] == c) return static_cast<unsigned char>(0x80 + i);
   }
-  return '?';
+  return 0;
+}
+
+char CharFromUtf16(std::uint16_t unit) {
+  const unsigned char c = FromUnicode(unit);
+  return c != 0 || unit == 0 ? static_cast<char>(c) : '?';
 }
 
 std::string FromUtf16(std::span<const std::uint16_t> text) {

@@ -1,5 +1,5 @@
-// Windows ANSI, code page 1252: the case mapping that AnsiUpper, AnsiLower and lstrcmpi use, and
-// the conversion of the resources' UTF-16 texts into it.
+// Windows ANSI, code page 1252: the case mapping that AnsiUpper, AnsiLower and lstrcmpi use, the
+// characters' Unicode values, and the conversion of the resources' UTF-16 texts into it.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,12 @@ int CompareNoCase(std::string_view a, std::string_view b);
 inline bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
+
+// The Unicode character of a byte. The five bytes that the code page leaves unassigned stand for
+// the C1 control characters of the same value, as under Windows.
+char32_t ToUnicode(unsigned char c);
+// The byte of a Unicode character; 0 when the code page has none.
+unsigned char FromUnicode(char32_t c);
 
 // One UTF-16 code unit in code page 1252; '?' for a character that has none.
 char CharFromUtf16(std::uint16_t unit);
