@@ -335,9 +335,7 @@ TEST_F(HelpWindowTest, ContentsJumpsAndBack) {
       .Then([&] {
         help = Help();
         topic = shows();
-        EXPECT_FALSE(IsWindowEnabled(ChildWithText(help,
-                                                   "&Zur\xFC"
-                                                   "ck")));
+        EXPECT_FALSE(IsWindowEnabled(ChildWithText(help, "&Zur\374ck")));
         EXPECT_FALSE(IsWindowEnabled(ChildWithText(help, "&Suchen")));
         click("&Inhalt");
       })
@@ -351,21 +349,15 @@ TEST_F(HelpWindowTest, ContentsJumpsAndBack) {
       })
       .Then([&] {
         EXPECT_EQ(shows(), topic);
-        click(
-            "&Zur\xFC"
-            "ck");
+        click("&Zur\374ck");
       })
       .Then([&] {
         EXPECT_EQ(shows(), contents);
-        click(
-            "&Zur\xFC"
-            "ck");
+        click("&Zur\374ck");
       })
       .Then([&] {
         EXPECT_EQ(shows(), topic);
-        EXPECT_FALSE(IsWindowEnabled(ChildWithText(help,
-                                                   "&Zur\xFC"
-                                                   "ck")));
+        EXPECT_FALSE(IsWindowEnabled(ChildWithText(help, "&Zur\374ck")));
       });
   EXPECT_EQ(Run(), 1);
 }

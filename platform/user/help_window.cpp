@@ -19,12 +19,8 @@ struct BarButton {
 };
 
 // Searching and the list of the topics seen are not offered: their buttons stay disabled.
-constexpr BarButton kButtons[] = {{kContents, "&Inhalt"},
-                                  {kSearch, "&Suchen"},
-                                  {kBack,
-                                   "&Zur\xFC"
-                                   "ck"},
-                                  {kHistory, "&Bisher"}};
+constexpr BarButton kButtons[] = {
+    {kContents, "&Inhalt"}, {kSearch, "&Suchen"}, {kBack, "&Zur\374ck"}, {kHistory, "&Bisher"}};
 
 constexpr char kDefaultCaption[] = "Hilfe";
 constexpr int kLineScroll = 14;  // a line of the topic's text
