@@ -6,6 +6,7 @@
 #include "kernel/code_page_1252.h"
 #include "user/controls.h"
 #include "user/dialog_manager.h"
+#include "user/dialog_state.h"
 #include "user/input.h"
 #include "user/window.h"
 
@@ -168,8 +169,8 @@ bool KeyDown(HWND dialog, const MSG& msg) {
   return false;
 }
 
-}  // namespace
-
+// The dialog manager's handling of a key or character message for one of the dialog's windows:
+// true when it used the message.
 bool DialogKey(HWND dialog, const MSG& msg) {
   switch (msg.message) {
     case WM_KEYDOWN:
@@ -183,6 +184,7 @@ bool DialogKey(HWND dialog, const MSG& msg) {
   return false;
 }
 
+}  // namespace
 }  // namespace platform::user
 
 using namespace platform::user;
@@ -205,13 +207,7 @@ HWND GetNextDlgTabItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious) {
 // other messages are translated and dispatched here. Messages for other windows are not the
 // dialog's.
 BOOL IsDialogMessage(HWND hwndDlg, LPMSG lpmsg) {
-  if (!hwndDlg || lpmsg == nullptr || !lpmsg->hwnd) return FALSE;
-  bool own = false;
-  for (HWND h = lpmsg->hwnd; h && !own; h = GetParent(h)) {
-    own = h == hwndDlg;
-    if ((GetWindowLong(h, GWL_STYLE) & WS_CHILD) == 0) break;
-  }
-  if (!own) return FALSE;
+  if (!hwndDlg || lpmsg == nullptr || !WithinDialog(lpmsg->hwnd, hwndDlg)) return FALSE;
   if (DialogKey(hwndDlg, *lpmsg)) return TRUE;
   TranslateMessage(lpmsg);
   DispatchMessage(lpmsg);

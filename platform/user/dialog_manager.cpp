@@ -80,11 +80,12 @@ void DropDialogState(HWND dialog) {
   States().erase(it);
 }
 
-bool IsDialog(HWND hwnd) { return FindDialogState(hwnd) != nullptr; }
-
-BaseUnits DialogBaseUnitsOf(HWND dialog) {
-  DialogState* state = FindDialogState(dialog);
-  return state != nullptr ? state->units : MeasureBaseUnits(HFONT());
+bool WithinDialog(HWND hwnd, HWND dialog) {
+  for (HWND h = hwnd; h; h = GetParent(h)) {
+    if (h == dialog) return true;
+    if ((GetWindowLong(h, GWL_STYLE) & WS_CHILD) == 0) return false;
+  }
+  return false;
 }
 
 BaseUnits DialogBaseUnitsOf(const kernel::DialogTemplate& dialog) {

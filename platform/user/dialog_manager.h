@@ -35,10 +35,7 @@ int RunModalLoop(HWND dialog, int filterCode);
 int DialogBoxFromTemplate(HINSTANCE instance, const kernel::DialogTemplate& dialog, HWND owner,
                           DLGPROC proc, int filterCode);
 
-// Whether a window is a dialog that the dialog manager made.
-bool IsDialog(HWND hwnd);
-BaseUnits DialogBaseUnitsOf(HWND dialog);
-// The base units of a template's font, as its dialog would have them.
+// The base units of a template's font, as its dialog has them.
 BaseUnits DialogBaseUnitsOf(const kernel::DialogTemplate& dialog);
 
 // Moves the focus to a control as the dialog manager does: an edit field gets its whole text
@@ -48,9 +45,5 @@ void FocusDialogControl(HWND dialog, HWND control);
 // A control got the focus: the heavier border goes to the focused push button, or back to the
 // dialog's default push button when another kind of control has the focus.
 void DialogControlFocused(HWND control);
-
-// The dialog manager's handling of a key or character message for one of the dialog's windows:
-// true when it used the message.
-bool DialogKey(HWND dialog, const MSG& msg);
 
 }  // namespace platform::user

@@ -1,5 +1,5 @@
 // The window procedure of dialogs: the dialog procedure first, then what the dialog manager does
-// with what it leaves alone — the focus across activation, the default push button, the Cancel
+// with what it leaves alone: the focus across activation, the default push button, the Cancel
 // command for Close, moving the focus on request.
 #include "user/dialog_manager.h"
 #include "user/dialog_state.h"
@@ -10,14 +10,6 @@ namespace {
 
 // Room for DWL_MSGRESULT, DWL_DLGPROC and DWL_USER, as Windows gives every dialog.
 constexpr int kDialogExtraBytes = 30;
-
-bool Within(HWND hwnd, HWND ancestor) {
-  for (HWND h = hwnd; h; h = GetParent(h)) {
-    if (h == ancestor) return true;
-    if ((GetWindowLong(h, GWL_STYLE) & WS_CHILD) == 0) return false;
-  }
-  return false;
-}
 
 bool IsPushButton(HWND hwnd) {
   return (SendMessage(hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) !=
@@ -47,7 +39,7 @@ void MarkDefaultButton(HWND dialog, const DialogState& state, HWND focus) {
 }
 
 bool CanTakeFocus(HWND control, HWND dialog) {
-  return control && IsWindow(control) && control != dialog && Within(control, dialog) &&
+  return control && IsWindow(control) && control != dialog && WithinDialog(control, dialog) &&
          IsWindowVisible(control) && IsWindowEnabled(control);
 }
 
@@ -65,7 +57,7 @@ void RestoreFocus(HWND dialog, DialogState& state) {
 
 void SaveFocus(HWND dialog, DialogState& state) {
   HWND focus = GetFocus();
-  if (focus && focus != dialog && Within(focus, dialog)) state.savedFocus = focus;
+  if (focus && focus != dialog && WithinDialog(focus, dialog)) state.savedFocus = focus;
 }
 
 void FillBackground(HWND dialog, HDC hdc) {
@@ -112,7 +104,7 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT msg, WPARAM wParam
         target = HWND(wParam);
       } else {
         HWND focus = GetFocus();
-        if (!Within(focus, dialog) || focus == dialog) focus = HWND();
+        if (!WithinDialog(focus, dialog) || focus == dialog) focus = HWND();
         target = GetNextDlgTabItem(dialog, focus, wParam != 0);
       }
       if (target) FocusDialogControl(dialog, target);
