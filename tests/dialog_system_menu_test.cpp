@@ -148,6 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuCase{"AltClosesIt", {{VK_MENU, 0}}, {}, false}),
     [](const auto& info) { return info.param.name; });
 
+TEST(SystemMenu, AltMinusOpensItToo) {
+  DialogRun run(Form());
+  run.KeyWith(VK_MENU, 0xBD, '-');
+  bool opened = false;
+  run.Then([&] { opened = OpenMenu(run) != nullptr; });
+  run.Key(VK_ESCAPE, 0x1B);
+  run.Then([&] { EndDialog(run.dialog(), kStillRunning); });
+  EXPECT_EQ(run.Run(), kStillRunning);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(run.sysCommands(), std::vector<WPARAM>{SC_KEYMENU});
+}
+
 TEST(SystemMenu, ClickOnTheBoxOpensItAndAClickOutsideClosesIt) {
   DialogRun run(Form());
   RECT dialog{};
