@@ -16,6 +16,10 @@ constexpr int kBottomMargin = 8;  // below the last paragraph
 constexpr int kGap = 6;           // above a paragraph
 constexpr int kHeadingGap = 12;   // above a heading
 constexpr int kIndent = 18;       // of list items and steps, the room for their marker
+// What a topic shows at most: the first characters of each paragraph, and its paragraphs down to
+// a depth that 16-bit coordinates still reach. The rest of a longer one is left out.
+constexpr std::size_t kMaxShownText = 4096;
+constexpr int kMaxDepth = 30000;
 
 HFONT MakeFont(int height, int weight) {
   LOGFONT lf{};
@@ -35,9 +39,10 @@ const std::string& TextOf(const HelpTopic& topic, const HelpParagraph* p) {
   return p == nullptr ? topic.title : p->text;
 }
 
-// DrawText of a whole string; with DT_CALCRECT the rectangle becomes the text's.
+// DrawText of a string, as far as a topic shows it; with DT_CALCRECT the rectangle becomes the
+// text's.
 void DrawString(HDC hdc, const std::string& text, RECT& rc, UINT format) {
-  DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &rc, format);
+  DrawText(hdc, text.c_str(), static_cast<int>(std::min(text.size(), kMaxShownText)), &rc, format);
 }
 
 }  // namespace
@@ -73,6 +78,7 @@ TopicLayout LayOutTopic(HDC hdc, const TopicFonts& fonts, const HelpTopic& topic
   };
   place(nullptr, 0);
   for (const HelpParagraph& p : topic.paragraphs) {
+    if (y > kMaxDepth) break;
     place(&p, p.kind == Kind::kHeading ? kHeadingGap : kGap);
   }
   layout.height = y + kBottomMargin;

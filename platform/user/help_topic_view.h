@@ -41,7 +41,8 @@ struct TopicLayout {
   int height = 0;  // to the end of the last piece and a margin below it
 };
 
-// The topic, which must outlive the layout, laid out in a width of pixels.
+// The topic, which must outlive the layout, laid out in a width of pixels. Of a very long
+// paragraph or topic, the beginning is shown.
 TopicLayout LayOutTopic(HDC hdc, const TopicFonts& fonts, const HelpTopic& topic, int width);
 
 // Draws the laid-out topic, its top `dy` pixels below the DC's origin.
