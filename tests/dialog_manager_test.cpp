@@ -295,6 +295,42 @@ TEST(DialogBox, NextDlgCtlMovesTheFocus) {
   EXPECT_EQ(focus, (std::vector<int>{IDOK, kField, kHelp, IDCANCEL}));
 }
 
+// Another program takes the focus and gives it back: the caption is drawn inactive and then
+// active again, and the focus comes back to the control that had it.
+TEST(DialogBox, ComesBackActiveWhenTheProgramGetsTheFocusBack) {
+  DialogRun run(Form());
+  std::vector<WPARAM> activations;
+  run.OnMessage([&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<BOOL> {
+    if (msg == WM_ACTIVATE) activations.push_back(wParam);
+    return std::nullopt;
+  });
+  run.Key(VK_TAB, '\t');
+  run.Then([&] {
+    activations.clear();
+    for (auto kind : {platform::display::InputEvent::Kind::FocusOut,
+                      platform::display::InputEvent::Kind::FocusIn}) {
+      platform::display::InputEvent e;
+      e.kind = kind;
+      run.Display().Inject(e);
+    }
+  });
+  int focus = 0;
+  COLORREF caption = 0;
+  run.Then([&] {
+    focus = run.FocusId();
+    RECT r;
+    GetWindowRect(run.dialog(), &r);
+    POINT corner{static_cast<std::int16_t>(r.right - 8), static_cast<std::int16_t>(r.top + 8)};
+    ScreenToClient(run.dialog(), &corner);
+    caption = run.ClientPixel(run.dialog(), corner.x, corner.y);
+    EndDialog(run.dialog(), 0);
+  });
+  run.Run();
+  EXPECT_EQ(activations, (std::vector<WPARAM>{WA_INACTIVE, WA_ACTIVE}));
+  EXPECT_EQ(focus, IDOK);
+  EXPECT_EQ(caption, GetSysColor(COLOR_ACTIVECAPTION));
+}
+
 // A second dialog from the first one's Help button: the first is its disabled owner, and gets
 // the focus back where it was once the second has ended.
 TEST(DialogBox, NestedDialogGivesTheFocusBack) {

@@ -70,6 +70,12 @@ void ApplicationFocus(bool gained) {
     if (Send(old, WM_NCACTIVATE, FALSE, 0) == 0) return;
     Send(old, WM_ACTIVATE, WA_INACTIVE, 0);
   }
+  // Back from another program, the active window draws its caption active again and takes the
+  // focus back where it was.
+  if (gained && s.active) {
+    Send(s.active, WM_NCACTIVATE, TRUE, 0);
+    Send(s.active, WM_ACTIVATE, WA_ACTIVE, 0);
+  }
 }
 
 void WindowGoing(HWND hwnd, bool activateNext) {

@@ -100,9 +100,6 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     w.id = hmenu.value;
   } else {
     w.owner = hwndParent ? TopLevelOf(hwndParent) : HWND();
-    // A window owned by a topmost window stays above it, so it is topmost too.
-    Window* owner = table.Find(w.owner);
-    if (owner != nullptr && (owner->exStyle & WS_EX_TOPMOST) != 0) w.exStyle |= WS_EX_TOPMOST;
   }
   w.text = lpszWindowName != nullptr ? lpszWindowName : "";
   w.instance = hinst;
