@@ -25,22 +25,21 @@ struct ButtonText {
   const char* text;
 };
 
-// The buttons of the types MB_OK (0), MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL,
-// MB_YESNO and MB_RETRYCANCEL (5); another type shows OK.
+// The buttons of each type of box; another type shows OK.
 std::vector<ButtonText> ButtonTextsOf(UINT type) {
   constexpr ButtonText kOk{IDOK, "OK"}, kCancel{IDCANCEL, "Abbrechen"},
       kAbort{IDABORT, "&Abbrechen"}, kRetry{IDRETRY, "&Wiederholen"},
       kIgnore{IDIGNORE, "&Ignorieren"}, kYes{IDYES, "&Ja"}, kNo{IDNO, "&Nein"};
   switch (type) {
-    case 1:
+    case MB_OKCANCEL:
       return {kOk, kCancel};
-    case 2:
+    case MB_ABORTRETRYIGNORE:
       return {kAbort, kRetry, kIgnore};
-    case 3:
+    case MB_YESNOCANCEL:
       return {kYes, kNo, kCancel};
-    case 4:
+    case MB_YESNO:
       return {kYes, kNo};
-    case 5:
+    case MB_RETRYCANCEL:
       return {kRetry, kCancel};
   }
   return {kOk};

@@ -70,7 +70,8 @@ bool HeadlessDisplay::WaitForInput(std::optional<std::uint32_t> deadline,
       std::function<void()> action = std::move(next->second);
       actions_.erase(next);
       action();
-      continue;
+      // What the action posted or changed is handled before the next one runs.
+      return true;
     }
     if (deadline) {
       now_ = std::max(now_, *deadline);
