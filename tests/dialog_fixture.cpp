@@ -84,15 +84,8 @@ void DialogRun::WithOwner(int x, int y, int width, int height) {
                 static_cast<std::int16_t>(x + width), static_cast<std::int16_t>(y + height)};
 }
 
-// The program looks at its queue again only when input comes; what an action posts is seen
-// because a focus event follows it, which changes nothing while the program has the focus.
 void DialogRun::Then(std::function<void()> action) {
-  display_->At(next_, [this, action = std::move(action)] {
-    action();
-    InputEvent wake;
-    wake.kind = InputEvent::Kind::FocusIn;
-    display_->Inject(wake);
-  });
+  display_->At(next_, std::move(action));
   next_ += kStepMs;
 }
 

@@ -25,14 +25,7 @@ class Steps {
  public:
   explicit Steps(HeadlessDisplay& display) : display_(display) {}
   Steps& Then(std::function<void()> step) {
-    display_.At(time_, [this, step = std::move(step)] {
-      step();
-      // The display would run the next step at once; an event that changes nothing (the
-      // program has the focus) hands the control back to the program first.
-      InputEvent focus;
-      focus.kind = InputEvent::Kind::FocusIn;
-      display_.Inject(focus);
-    });
+    display_.At(time_, std::move(step));
     time_ += 100;
     return *this;
   }
