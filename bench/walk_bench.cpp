@@ -109,7 +109,8 @@ void RunAtSize(int width, int height, int argc, char** argv) {
   display->OnFrame([&](int tick) {
     if (tick != 0) return;
     int pass = width / 5 + 1;
-    std::string suffix = "/" + std::to_string(width) + "x" + std::to_string(height);
+    std::string suffix =
+        std::string("/").append(std::to_string(width)).append("x").append(std::to_string(height));
     benchmark::RegisterBenchmark(("Step" + suffix).c_str(), BM_Step)->Iterations(pass * 4);
     benchmark::RegisterBenchmark(("StepFloor" + suffix).c_str(), BM_StepFloor)
         ->Iterations(pass * 4);

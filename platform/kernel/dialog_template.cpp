@@ -16,7 +16,7 @@ constexpr std::array<const char*, 6> kControlClasses = {"button",  "edit",      
 
 // A name given by number in a template becomes "#n", which the resource functions take back.
 std::string NameOf(const ResourceId& id) {
-  if (id.ordinal) return "#" + std::to_string(*id.ordinal);
+  if (id.ordinal) return std::string("#").append(std::to_string(*id.ordinal));
   return id.text;
 }
 

@@ -47,7 +47,9 @@ std::string BaseNameOf(const std::string& path) {
 }
 
 // The temporary file of a write: "." + the file's name + "." + mkstemp's six characters.
-std::string TemporaryPrefix(const std::string& path) { return "." + BaseNameOf(path) + "."; }
+std::string TemporaryPrefix(const std::string& path) {
+  return std::string(".").append(BaseNameOf(path)).append(".");
+}
 constexpr std::size_t kTemporarySuffix = 6;
 
 bool WriteAll(int fd, std::string_view bytes) {

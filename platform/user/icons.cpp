@@ -33,7 +33,8 @@ std::map<std::string, HICON>& Loaded() {
 }
 
 std::string KeyOf(LPCSTR name) {
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+  if (IS_INTRESOURCE(name))
+    return std::string("#").append(std::to_string(reinterpret_cast<std::uintptr_t>(name)));
   std::string key(name);
   for (char& c : key) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
