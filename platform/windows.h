@@ -329,8 +329,6 @@ constexpr UINT CS_CLASSDC = 0x0040;
 constexpr UINT CS_PARENTDC = 0x0080;
 constexpr UINT CS_SAVEBITS = 0x0800;
 
-
-
 constexpr std::int16_t CW_USEDEFAULT = static_cast<std::int16_t>(0x8000);
 
 // Dialog template styles
@@ -380,7 +378,6 @@ constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
 constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 constexpr LRESULT DLGC_STATIC = 0x0100;
 constexpr LRESULT DLGC_BUTTON = 0x2000;
-
 
 // Message boxes
 constexpr UINT MB_OK = 0x0000;

@@ -49,10 +49,10 @@ struct IconEntry {
 // The only image of icon 100, with what the icon group says of it.
 IconEntry SaverIcon() {
   const Bytes group = platform::kernel::FindResourceData(platform::kernel::ResourceType::GroupIcon,
-                                                          MAKEINTRESOURCE(100));
+                                                         MAKEINTRESOURCE(100));
   if (U16(group, 0) != 0 || U16(group, 2) != 1 || U16(group, 4) != 1) return {};
   const Bytes image = platform::kernel::FindResourceData(platform::kernel::ResourceType::Icon,
-                                                          MAKEINTRESOURCE(U16(group, 18)));
+                                                         MAKEINTRESOURCE(U16(group, 18)));
   return {group[6], group[7], group[8], U16(group, 12), image};
 }
 

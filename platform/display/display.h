@@ -26,9 +26,9 @@ struct InputEvent {
   };
   Kind kind = Kind::MouseMove;
   std::uint16_t vk = 0;
-  unsigned char ch = 0;   // 0 when the key produces no character
-  bool repeat = false;    // a held key's repeated key-down
-  int button = 0;         // 0 left, 1 right, 2 middle
+  unsigned char ch = 0;  // 0 when the key produces no character
+  bool repeat = false;   // a held key's repeated key-down
+  int button = 0;        // 0 left, 1 right, 2 middle
   int x = 0;
   int y = 0;
   std::uint32_t window = 0;  // the top-level window that the event is for; 0 when not known
@@ -48,7 +48,7 @@ struct TopLevelWindow {
   std::string title;     // Windows ANSI
   std::string className;
   bool visible = false;
-  bool topmost = false;   // saver mode: above everything, not managed
+  bool topmost = false;  // saver mode: above everything, not managed
   bool wantsFocus = false;
 };
 

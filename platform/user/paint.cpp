@@ -52,10 +52,9 @@ void InvalidateRect(HWND hwnd, const RECT* lprc, BOOL fErase) {
   Window* w = table.Find(hwnd);
   if (w == nullptr) return;
   Rect client = table.ClientRect(*w);
-  Rect area = lprc == nullptr
-                  ? client
-                  : Rect{lprc->left, lprc->top, lprc->right, lprc->bottom}.Offset(client.left,
-                                                                                 client.top);
+  Rect area = lprc == nullptr ? client
+                              : Rect{lprc->left, lprc->top, lprc->right, lprc->bottom}.Offset(
+                                    client.left, client.top);
   Region visible = table.VisibleRegion(*w, true).Intersect(area);
   for (const Rect& r : visible.Rects()) w->update = w->update.Unite(r);
   if (fErase && !visible.Empty()) w->erase = true;

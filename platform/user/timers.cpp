@@ -80,7 +80,7 @@ UINT SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, FARPROC) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT idTimer) {
-  auto removed = std::erase_if(
-      Timers(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == idTimer; });
+  auto removed =
+      std::erase_if(Timers(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == idTimer; });
   return removed != 0 ? TRUE : FALSE;
 }

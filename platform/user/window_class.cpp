@@ -23,10 +23,9 @@ ATOM RegisterClass(const WNDCLASS* lpwc) {
 
 BOOL UnregisterClass(LPCSTR lpszClassName, HINSTANCE) {
   auto& classes = WindowTable::Get().Classes();
-  return std::erase_if(classes,
-                       [&](const auto& cls) {
-                         return lstrcmpi(cls->name.c_str(), lpszClassName) == 0;
-                       }) != 0
+  return std::erase_if(
+             classes,
+             [&](const auto& cls) { return lstrcmpi(cls->name.c_str(), lpszClassName) == 0; }) != 0
              ? TRUE
              : FALSE;
 }

@@ -1,9 +1,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "user/window.h"
-
 #include "display/display.h"
+#include "user/window.h"
 
 namespace platform::user {
 
@@ -192,9 +191,9 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TellDisplay(const Window& w) {
   if (w.Child() || !display::Display::Installed()) return;
-  display::Display::Get().UpdateWindow(display::TopLevelWindow{
-      w.hwnd.value, w.rect, w.text, w.cls ? w.cls->name : std::string(), w.Visible(),
-      WindowTable::Get().Topmost(w), w.active});
+  display::Display::Get().UpdateWindow(
+      display::TopLevelWindow{w.hwnd.value, w.rect, w.text, w.cls ? w.cls->name : std::string(),
+                              w.Visible(), WindowTable::Get().Topmost(w), w.active});
 }
 
 HWND TopLevelOf(HWND hwnd) {
