@@ -294,12 +294,6 @@ void ClickButton(HWND button) {
   Notify(button, BN_CLICKED);
 }
 
-void RegisterButtonClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = ButtonProc;
-  wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-  wc.lpszClassName = "button";
-  RegisterClass(&wc);
-}
+void RegisterButtonClass() { RegisterControlClass("button", ButtonProc); }
 
 }  // namespace platform::user

@@ -8,6 +8,9 @@
 
 namespace platform::user {
 
+// A class of controls: its window procedure and the arrow cursor.
+void RegisterControlClass(LPCSTR name, WNDPROC proc);
+
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterEditClass();

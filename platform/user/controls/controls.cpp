@@ -14,6 +14,14 @@ void RegisterControlClasses() {
   RegisterMenuClass();
 }
 
+void RegisterControlClass(LPCSTR name, WNDPROC proc) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+  wc.lpszClassName = name;
+  RegisterClass(&wc);
+}
+
 void Notify(HWND control, WORD code) {
   SendMessage(GetParent(control), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
               MAKELONG(control.value, code));

@@ -281,12 +281,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterEditClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = EditProc;
-  wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-  wc.lpszClassName = "edit";
-  RegisterClass(&wc);
-}
+void RegisterEditClass() { RegisterControlClass("edit", EditProc); }
 
 }  // namespace platform::user

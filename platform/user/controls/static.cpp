@@ -110,12 +110,6 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterStaticClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = StaticProc;
-  wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-  wc.lpszClassName = "static";
-  RegisterClass(&wc);
-}
+void RegisterStaticClass() { RegisterControlClass("static", StaticProc); }
 
 }  // namespace platform::user
