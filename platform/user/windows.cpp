@@ -42,6 +42,23 @@ void Uncover(const Region& area) {
   RestoreDesktop(area);
 }
 
+// The window's extra bytes at an offset; 0, and nothing written, outside them.
+template <class T>
+T ReadExtra(const Window& w, int offset) {
+  T value = 0;
+  if (offset >= 0 && static_cast<size_t>(offset) + sizeof(T) <= w.extra.size()) {
+    std::memcpy(&value, w.extra.data() + offset, sizeof(T));
+  }
+  return value;
+}
+
+template <class T>
+void WriteExtra(Window& w, int offset, T value) {
+  if (offset >= 0 && static_cast<size_t>(offset) + sizeof(T) <= w.extra.size()) {
+    std::memcpy(w.extra.data() + offset, &value, sizeof(T));
+  }
+}
+
 void OffsetTree(Window& w, int dx, int dy) {
   w.rect = w.rect.Offset(dx, dy);
   w.update = w.update.Offset(dx, dy);
@@ -275,10 +292,7 @@ WORD GetWindowWord(HWND hwnd, int nOffset) {
     case GWW_ID:
       return w->id;
   }
-  if (nOffset < 0 || static_cast<size_t>(nOffset) + 2 > w->extra.size()) return 0;
-  WORD v;
-  std::memcpy(&v, w->extra.data() + nOffset, 2);
-  return v;
+  return ReadExtra<WORD>(*w, nOffset);
 }
 
 WORD SetWindowWord(HWND hwnd, int nOffset, WORD nVal) {
@@ -293,8 +307,7 @@ WORD SetWindowWord(HWND hwnd, int nOffset, WORD nVal) {
       w->instance = HINSTANCE(nVal);
       return old;
   }
-  if (nOffset < 0 || static_cast<size_t>(nOffset) + 2 > w->extra.size()) return 0;
-  std::memcpy(w->extra.data() + nOffset, &nVal, 2);
+  WriteExtra(*w, nOffset, nVal);
   return old;
 }
 
@@ -307,10 +320,7 @@ LONG GetWindowLong(HWND hwnd, int nOffset) {
     case GWL_EXSTYLE:
       return static_cast<LONG>(w->exStyle);
   }
-  if (nOffset < 0 || static_cast<size_t>(nOffset) + 4 > w->extra.size()) return 0;
-  LONG v;
-  std::memcpy(&v, w->extra.data() + nOffset, 4);
-  return v;
+  return ReadExtra<LONG>(*w, nOffset);
 }
 
 LONG SetWindowLong(HWND hwnd, int nOffset, LONG nVal) {
@@ -326,8 +336,7 @@ LONG SetWindowLong(HWND hwnd, int nOffset, LONG nVal) {
       w->exStyle = static_cast<DWORD>(nVal);
       return old;
   }
-  if (nOffset < 0 || static_cast<size_t>(nOffset) + 4 > w->extra.size()) return 0;
-  std::memcpy(w->extra.data() + nOffset, &nVal, 4);
+  WriteExtra(*w, nOffset, nVal);
   return old;
 }
 
