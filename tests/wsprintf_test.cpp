@@ -108,7 +108,8 @@ TEST(Wsprintf, WritesAtMost1023CharactersAndAZero) {
 }
 
 TEST(Wsprintf, WriteProfileIntFormatsTheSixteenBitValue) {
-  // Part 3.1: "%u" into a 50-character buffer gives the digits of the 16-bit value.
+  // The saver writes its flag with "%u" into a 50-character buffer: the digits of the 16-bit
+  // value.
   char achBuf[50];
   for (const auto& [value, text] : std::initializer_list<std::pair<int, const char*>>{
            {0, "0"}, {1, "1"}, {7, "7"}, {-1, "65535"}, {32767, "32767"}}) {
