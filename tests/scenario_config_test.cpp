@@ -15,6 +15,7 @@
 #include "password.h"
 #include "qombix.h"
 #include "scenario.h"
+#include "trakko.h"
 #include "user/help.h"
 
 namespace {
@@ -167,9 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OpenCase{"NoFile", std::nullopt, 0, false},
                     OpenCase{"NoKey", "[ScreenSaver]\r\nPassword=\r\n", 0, false},
                     OpenCase{"Off", IniWith("0"), 0, false}, OpenCase{"On", IniWith("1"), 1, true},
-                    // A check box keeps and reports what it is given, and shows it checked.
-                    OpenCase{"Two", IniWith("2"), 2, true},
-                    OpenCase{"Seven", IniWith("7"), 7, true},
+                    // Any value but 0 shows, and reads back, as checked.
+                    OpenCase{"Two", IniWith("2"), 1, true},
+                    OpenCase{"Seven", IniWith("7"), 1, true},
                     OpenCase{"NotANumber", IniWith("abc"), 0, false}));
 
 struct WriteCase {
@@ -223,9 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"TickedThenOk", std::nullopt, {ClickBox, Enter}, "1"},
                     WriteCase{"ClearedThenOk", IniWith("1"), {ClickBox, Enter}, "0"},
                     WriteCase{"TickedTwiceThenOk", IniWith("0"), {ClickBox, ClickBox, Enter}, "0"},
-                    WriteCase{"TwoStaysTwo", IniWith("2"), {Enter}, "2"},
-                    // Only the lowest bit flips.
-                    WriteCase{"TwoBecomesThreeOnAClick", IniWith("2"), {ClickBox, Enter}, "3"},
+                    // The box reads back 0 or 1, so OK writes nothing else.
+                    WriteCase{"TwoIsWrittenAsOne", IniWith("2"), {Enter}, "1"},
+                    // The flag's lowest bit flips to 3: still on.
+                    WriteCase{"TwoStaysOnAfterAClick", IniWith("2"), {ClickBox, Enter}, "1"},
                     WriteCase{"NotANumberOk", IniWith("abc"), {Enter}, "0"},
                     WriteCase{"NotANumberTicked", IniWith("abc"), {ClickBox, Enter}, "1"},
                     WriteCase{
@@ -257,7 +259,8 @@ TEST_F(ConfigTest, TheBoxSwitchesThePasswordButtonAtOnceAndWritesNothing) {
 TEST_F(ConfigTest, TwoStaysOnAfterAClick) {
   s_.WriteIni(IniWith("2"));
   steps_.Then([this] { ClickOn(Display(), ConfigItem(IDD_PROTECTED)); }).Then([this] {
-    EXPECT_EQ(IsDlgButtonChecked(Config(), IDD_PROTECTED), 3u);
+    EXPECT_EQ(bPassword, 3) << "only the flag's lowest bit flips";
+    EXPECT_EQ(IsDlgButtonChecked(Config(), IDD_PROTECTED), 1u);
     EXPECT_TRUE(IsWindowEnabled(ConfigItem(IDD_SETPASSWORD)));
   });
   EXPECT_EQ(Run(), 1);

@@ -1,9 +1,9 @@
 // The "button" class: push buttons, the default push button with its heavier border, check boxes
 // and group boxes, in Windows 3.1's look.
 //
-// A check box keeps the value that BM_SETCHECK gives it, as Windows 3.1 does, shows every value
-// but 0 as checked and reports the value kept with BM_GETCHECK. A click on an automatic check
-// box makes a checked one 0 and an unchecked one 1.
+// A check box keeps the value that BM_SETCHECK gives it and shows every value but 0 as checked;
+// BM_GETCHECK reports such a box as checked, 1, so that what a dialog reads back is 0 or 1. A
+// click on an automatic check box makes a checked one 0 and an unchecked one 1.
 #include "user/controls.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_paint.h"
@@ -190,7 +190,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return s.font.value;
 
     case BM_GETCHECK:
-      return IsCheckBox(kind) ? s.check : 0;
+      return IsCheckBox(kind) && s.check != 0 ? 1 : 0;
     case BM_SETCHECK:
       if (IsCheckBox(kind) && s.check != wParam) {
         s.check = wParam;
