@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -151,8 +152,8 @@ void MeasureRecordingMemory() {
   wait4(pid, &status, 0, &usage);
   std::printf("recording 200 frames at 1920x1080: peak resident memory %.1f MB (status %d)\n",
               usage.ru_maxrss / 1024.0, WEXITSTATUS(status));
-  std::string cleanup = std::string("rm -rf ") + dir;
-  if (std::system(cleanup.c_str()) != 0) std::perror("rm");
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
       char windir[] = "/tmp/quarbel-bench-XXXXXX";
       if (mkdtemp(windir) != nullptr) setenv("QUARBEL_WINDIR", windir, 1);
       RunAtSize(size[0], size[1], argc, argv);
+      std::error_code ec;
+      std::filesystem::remove_all(windir, ec);
       _exit(0);
     }
     int status = 0;
