@@ -83,7 +83,7 @@ bool MessageQueue::TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool 
   return false;
 }
 
-bool MessageQueue::TakePaint(MSG& msg, HWND filter, bool remove) {
+bool MessageQueue::TakePaint(MSG& msg, HWND filter) {
   WindowTable& table = WindowTable::Get();
   for (HWND h : table.AllWindows()) {
     Window* w = table.Find(h);
@@ -96,7 +96,6 @@ bool MessageQueue::TakePaint(MSG& msg, HWND filter, bool remove) {
     }
     if (!w->update.Empty()) {
       msg = MSG{h, WM_PAINT, 0, 0, Now(), {}};
-      (void)remove;
       return true;
     }
   }
@@ -111,7 +110,7 @@ bool MessageQueue::Take(MSG& msg, HWND filter, UINT first, UINT last, bool remov
     return true;
   }
   if (TakeInput(msg, filter, first, last, remove)) return true;
-  if (InRange(WM_PAINT, first, last) && TakePaint(msg, filter, remove)) return true;
+  if (InRange(WM_PAINT, first, last) && TakePaint(msg, filter)) return true;
   if (InRange(WM_TIMER, first, last) && TakeTimer(msg, filter, Now(), remove)) {
     if (remove) tickPending_ = true;
     return true;

@@ -35,7 +35,7 @@ class MessageQueue {
   bool TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last, bool remove);
   // Input in the order it came; a key gets its window when it is taken.
   bool TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool remove);
-  bool TakePaint(MSG& msg, HWND filter, bool remove);
+  bool TakePaint(MSG& msg, HWND filter);
   void PumpInput(std::optional<std::uint32_t> deadline);
 
   std::deque<MSG> posted_;

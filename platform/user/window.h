@@ -58,7 +58,7 @@ class WindowTable {
  public:
   static WindowTable& Get();
 
-  Window* Find(HWND hwnd);
+  Window* Find(HWND hwnd) const;
   Window& Add(Window w);
   void Remove(HWND hwnd);
 

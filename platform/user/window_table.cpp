@@ -33,7 +33,7 @@ WindowTable& WindowTable::Get() {
   return table;
 }
 
-Window* WindowTable::Find(HWND hwnd) {
+Window* WindowTable::Find(HWND hwnd) const {
   if (!hwnd) return nullptr;
   auto it = Slots().find(hwnd.value);
   return it == Slots().end() ? nullptr : it->second.get();
@@ -160,7 +160,7 @@ std::vector<HWND> WindowTable::AllWindows() const {
   std::vector<HWND> out;
   auto walk = [&](auto& self, HWND h) -> void {
     out.push_back(h);
-    Window* w = const_cast<WindowTable*>(this)->Find(h);
+    Window* w = Find(h);
     if (w == nullptr) return;
     for (HWND c : w->children) self(self, c);
   };
