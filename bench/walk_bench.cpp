@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "display/headless/builtin_desktop.h"
+#include "app/builtin_desktop.h"
 #include "display/headless/headless_display.h"
-#include "kernel/startup.h"
+#include "app/program.h"
 #include "skeleton.h"
 #include "trakko.h"
 #include "user/message_queue.h"
@@ -106,7 +106,7 @@ void RunAtSize(int width, int height, int argc, char** argv) {
   g_width = width;
   g_height = height;
   auto display = std::make_unique<platform::display::HeadlessDisplay>(
-      width, height, platform::display::BuiltinDesktop(width, height));
+      width, height, platform::app::BuiltinDesktop(width, height));
   display->OnFrame([&](int tick) {
     if (tick != 0) return;
     int pass = width / 5 + 1;
@@ -133,7 +133,7 @@ void RunAtSize(int width, int height, int argc, char** argv) {
     std::fflush(stdout);
     throw platform::user::ProgramExit{0};
   });
-  platform::kernel::RunProgram(std::move(display), "/s", WinMain);
+  platform::app::RunProgram(std::move(display), "/s", WinMain);
 }
 
 // Peak resident memory of a whole recording, in a child process of its own.

@@ -35,7 +35,7 @@ function(embed_files_into target)
   file(GENERATE OUTPUT ${index} CONTENT "// Generated: the files compiled into the program.
 #include <cstddef>
 #include <map>
-#include \"kernel/embedded.h\"
+#include \"base/embedded.h\"
 ${decls}
 namespace platform::embedded {
 std::span<const std::uint8_t> Find(std::string_view name) {

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "display/headless/png.h"
-#include "exit_status.h"
+#include "app/png.h"
+#include "base/exit_status.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST_F(ProgramRun, RecordsAFrameAfterShowingAndOneAfterEachTick) {
     char name[32];
     std::snprintf(name, sizeof(name), "frame-%04d.png", i);
     std::string error;
-    auto picture = platform::display::ReadPng((dir_ / "out" / name).string(), error);
+    auto picture = platform::app::ReadPng((dir_ / "out" / name).string(), error);
     ASSERT_TRUE(picture) << error;
     EXPECT_EQ(picture->width, 320);
     EXPECT_EQ(picture->height, 200);
@@ -60,7 +60,7 @@ TEST_F(ProgramRun, RecordsAFrameAfterShowingAndOneAfterEachTick) {
 
 TEST_F(ProgramRun, TheDesktopPictureIsWhatTheSaverPullsBackIn) {
   std::vector<std::uint32_t> desktop(64 * 48, 0x00FF8000);
-  ASSERT_TRUE(platform::display::WritePng((dir_ / "desk.png").string(), 64, 48, desktop.data()));
+  ASSERT_TRUE(platform::app::WritePng((dir_ / "desk.png").string(), 64, 48, desktop.data()));
   std::string err;
   ASSERT_EQ(Run("--record " + (dir_ / "out").string() + " --frames 1 --size 64x48 --desktop " +
                     (dir_ / "desk.png").string() + " /s",
@@ -68,7 +68,7 @@ TEST_F(ProgramRun, TheDesktopPictureIsWhatTheSaverPullsBackIn) {
             0)
       << err;
   std::string error;
-  auto frame = platform::display::ReadPng((dir_ / "out" / "frame-0001.png").string(), error);
+  auto frame = platform::app::ReadPng((dir_ / "out" / "frame-0001.png").string(), error);
   ASSERT_TRUE(frame) << error;
   // After one tick the picture's first 5 columns stand at the right edge.
   EXPECT_EQ(frame->pixels[10 * 64 + 63], 0x00FF8000u);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "kernel/startup.h"
+#include "app/program.h"
 #include "user/dialog_manager.h"
 #include "user/message_queue.h"
 
@@ -113,7 +113,7 @@ void DialogRun::Type(const std::string& text) {
 int DialogRun::Run() {
   if (!owned_) throw std::logic_error("a dialog runs once");
   current = this;
-  return platform::kernel::RunProgram(std::move(owned_), "", &DialogRun::WinMain);
+  return platform::app::RunProgram(std::move(owned_), "", &DialogRun::WinMain);
 }
 
 int DialogRun::WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

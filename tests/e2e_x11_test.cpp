@@ -9,8 +9,8 @@
 #include <optional>
 #include <sstream>
 
-#include "display/headless/png.h"
-#include "exit_status.h"
+#include "app/png.h"
+#include "base/exit_status.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -147,7 +147,7 @@ class SaverOnX : public ::testing::Test {
     const std::string name = std::string("e2e_x11_") +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                              ".png";
-    platform::display::WritePng(name, shot.width, shot.height, shot.pixels.data());
+    platform::app::WritePng(name, shot.width, shot.height, shot.pixels.data());
     ADD_FAILURE() << "the screen is in " << std::filesystem::absolute(name);
   }
 

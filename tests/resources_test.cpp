@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/embedded.h"
+#include "base/embedded.h"
 #include "kernel/res_file.h"
 #include "qombix.h"
 #include "windows.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "kernel/startup.h"
+#include "app/program.h"
 #include "skeleton.h"
 #include "user/message_queue.h"
 
@@ -52,7 +52,7 @@ int Scenario::Run(const std::string& commandLine) {
     if (tick == stopTick_) throw platform::user::ProgramExit{kStopped};
   });
   if (!owned_) throw std::logic_error("a scenario runs once");
-  return platform::kernel::RunProgram(std::move(owned_), commandLine, WinMain);
+  return platform::app::RunProgram(std::move(owned_), commandLine, WinMain);
 }
 
 std::uint32_t Scenario::Pixel(int x, int y) const {

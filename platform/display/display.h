@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/region.h"
+#include "base/region.h"
 
 namespace platform::display {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "kernel/embedded.h"
+#include "base/embedded.h"
 
 namespace platform::gdi {
 namespace {

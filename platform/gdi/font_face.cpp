@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 
 namespace platform::gdi {
 namespace {
@@ -79,7 +79,7 @@ std::optional<FontFace> FontFace::Load(std::span<const std::uint8_t> file, int p
   m.fixedPitch = FT_IS_FIXED_WIDTH(face.get());
 
   for (int c = 0; c < 256; ++c) {
-    const char32_t code = kernel::cp1252::ToUnicode(static_cast<unsigned char>(c));
+    const char32_t code = cp1252::ToUnicode(static_cast<unsigned char>(c));
     // Control characters and the empty positions show the font's default glyph.
     const bool control = code < 0x20 || (code >= 0x80 && code < 0xA0);
     const FT_UInt index = control ? 0 : FT_Get_Char_Index(face.get(), code);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <span>
 
-#include "gdi/region.h"
+#include "base/region.h"
 #include "windows.h"
 
 namespace platform::gdi {

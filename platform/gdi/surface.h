@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "gdi/region.h"
+#include "base/region.h"
 #include "windows.h"
 
 namespace platform::gdi {

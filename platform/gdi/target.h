@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "gdi/dc.h"
-#include "gdi/region.h"
+#include "base/region.h"
 #include "gdi/surface.h"
 
 namespace platform::gdi {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 #include "kernel/program_resources.h"
 #include "kernel/resources.h"
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "kernel/code_page_1252.h"
-#include "kernel/embedded.h"
+#include "base/code_page_1252.h"
+#include "base/embedded.h"
 
 namespace platform::kernel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 
 namespace platform::kernel {
 

@@ -1,6 +1,6 @@
 #include "kernel/res_file.h"
 
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 
 namespace platform::kernel {
 

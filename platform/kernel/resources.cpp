@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "kernel/embedded.h"
+#include "base/embedded.h"
 #include "kernel/program_resources.h"
 
 namespace platform::kernel {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 #include "kernel/program_resources.h"
 #include "kernel/resources.h"
 #include "windows.h"
@@ -25,7 +25,7 @@ std::optional<std::string> ProgramString(UINT id) {
   units.reserve(length);
   for (std::uint16_t i = 0; i < length; ++i) units.push_back(block.Word());
   if (!block.ok() || length == 0) return std::nullopt;
-  return cp1252::FromUtf16(units);
+  return platform::cp1252::FromUtf16(units);
 }
 
 }  // namespace

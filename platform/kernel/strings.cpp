@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 #include "windows.h"
 
 namespace {
@@ -37,7 +37,7 @@ int lstrcmp(LPCSTR lpszString1, LPCSTR lpszString2) {
 }
 
 int lstrcmpi(LPCSTR lpszString1, LPCSTR lpszString2) {
-  return platform::kernel::cp1252::CompareNoCase(View(lpszString1), View(lpszString2));
+  return platform::cp1252::CompareNoCase(View(lpszString1), View(lpszString2));
 }
 
 int lstrlen(LPCSTR lpszString) { return static_cast<int>(View(lpszString).size()); }
@@ -58,9 +58,9 @@ LPSTR lstrcat(LPSTR lpszString1, LPCSTR lpszString2) {
 }
 
 LPSTR AnsiUpper(LPSTR lpszString) {
-  return MapInPlace<platform::kernel::cp1252::ToUpper>(lpszString);
+  return MapInPlace<platform::cp1252::ToUpper>(lpszString);
 }
 
 LPSTR AnsiLower(LPSTR lpszString) {
-  return MapInPlace<platform::kernel::cp1252::ToLower>(lpszString);
+  return MapInPlace<platform::cp1252::ToLower>(lpszString);
 }

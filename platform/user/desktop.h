@@ -2,7 +2,7 @@
 // no window covers it any more.
 #pragma once
 
-#include "gdi/region.h"
+#include "base/region.h"
 
 namespace platform::user {
 

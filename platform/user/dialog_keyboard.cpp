@@ -3,7 +3,7 @@
 // with & in the controls' texts).
 #include <string_view>
 
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 #include "user/controls.h"
 #include "user/dialog_manager.h"
 #include "user/dialog_state.h"
@@ -91,7 +91,7 @@ bool Mnemonic(HWND dialog, HWND from, unsigned char ch) {
   const std::vector<HWND>* found = ControlsOf(dialog);
   if (found == nullptr || found->empty() || ch == ' ') return false;
   const std::vector<HWND> controls = *found;
-  const unsigned char wanted = kernel::cp1252::ToUpper(ch);
+  const unsigned char wanted = cp1252::ToUpper(ch);
   const int n = static_cast<int>(controls.size());
   const int start = IndexOf(controls, ControlHolding(dialog, from));
   for (int step = 1; step <= n; ++step) {
@@ -102,7 +102,7 @@ bool Mnemonic(HWND dialog, HWND from, unsigned char ch) {
     if ((code & DLGC_STATIC) != 0 && (GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX) != 0) continue;
     Window* w = WindowTable::Get().Find(c);
     unsigned char mark = w != nullptr ? MnemonicOf(w->text) : 0;
-    if (mark != 0 && kernel::cp1252::ToUpper(mark) == wanted) {
+    if (mark != 0 && cp1252::ToUpper(mark) == wanted) {
       UseMnemonic(dialog, c, code);
       return true;
     }

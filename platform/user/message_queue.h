@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "display/display.h"
-#include "exit_status.h"
+#include "base/exit_status.h"
 #include "windows.h"
 
 namespace platform::user {

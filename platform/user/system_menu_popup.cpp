@@ -3,7 +3,7 @@
 // loop of its own.
 #include <algorithm>
 
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 #include "user/controls/control_paint.h"
 #include "user/input.h"
 #include "user/system_menu.h"
@@ -146,12 +146,12 @@ int Step(const Popup& popup, int direction) {
 }
 
 int ItemWithMnemonic(const Popup& popup, unsigned char ch) {
-  const unsigned char wanted = kernel::cp1252::ToUpper(ch);
+  const unsigned char wanted = cp1252::ToUpper(ch);
   for (size_t i = 0; i < popup.items.size(); ++i) {
     const std::string& label = popup.items[i].label;
     size_t mark = label.find('&');
     if (mark != std::string::npos && mark + 1 < label.size() &&
-        kernel::cp1252::ToUpper(static_cast<unsigned char>(label[mark + 1])) == wanted) {
+        cp1252::ToUpper(static_cast<unsigned char>(label[mark + 1])) == wanted) {
       return static_cast<int>(i);
     }
   }

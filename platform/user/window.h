@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/region.h"
+#include "base/region.h"
 #include "windows.h"
 
 namespace platform::user {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 
 namespace platform::display::x11 {
 namespace {
@@ -25,7 +25,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 std::string Utf8FromAnsi(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, kernel::cp1252::ToUnicode(static_cast<unsigned char>(c)));
+  for (char c : text) AppendUtf8(out, cp1252::ToUnicode(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -33,7 +33,7 @@ std::string Latin1FromAnsi(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    const char32_t u = kernel::cp1252::ToUnicode(static_cast<unsigned char>(c));
+    const char32_t u = cp1252::ToUnicode(static_cast<unsigned char>(c));
     out.push_back(u <= 0xFF ? static_cast<char>(u) : '?');
   }
   return out;

@@ -8,7 +8,7 @@
 
 #include "display/x11/x_connection.h"
 #include "display/x11/xlib.h"
-#include "gdi/region.h"
+#include "base/region.h"
 // After Xlib: see xlib.h.
 #include <X11/extensions/XShm.h>
 

@@ -1,7 +1,7 @@
 // Drawing what the controls have in common.
 #pragma once
 
-#include "gdi/region.h"
+#include "base/region.h"
 #include "windows.h"
 
 namespace platform::user {

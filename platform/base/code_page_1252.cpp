@@ -1,8 +1,8 @@
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 
 #include <array>
 
-namespace platform::kernel::cp1252 {
+namespace platform::cp1252 {
 namespace {
 
 struct CaseTables {
@@ -92,4 +92,4 @@ std::string FromUtf16(std::span<const std::uint16_t> text) {
   return out;
 }
 
-}  // namespace platform::kernel::cp1252
+}  // namespace platform::cp1252

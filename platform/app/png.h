@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::display {
+namespace platform::app {
 
 struct Picture {
   int width = 0;
@@ -18,4 +18,4 @@ struct Picture {
 std::optional<Picture> ReadPng(const std::string& path, std::string& error);
 bool WritePng(const std::string& path, int width, int height, const std::uint32_t* pixels);
 
-}  // namespace platform::display
+}  // namespace platform::app

@@ -1,11 +1,11 @@
-#include "display/headless/png.h"
+#include "app/png.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 
-namespace platform::display {
+namespace platform::app {
 namespace {
 
 struct FileCloser {
@@ -64,4 +64,4 @@ bool WritePng(const std::string& path, int width, int height, const std::uint32_
   return png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
 }
 
-}  // namespace platform::display
+}  // namespace platform::app

@@ -7,7 +7,7 @@
 #include "display/display.h"
 #include "windows.h"
 
-namespace platform::kernel {
+namespace platform::app {
 
 using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
@@ -19,4 +19,4 @@ int RunProgram(std::unique_ptr<display::Display> display, const std::string& com
 // `quarbel [platform options] [command line of the saver]`.
 int Main(int argc, char** argv, WinMainProc winMain);
 
-}  // namespace platform::kernel
+}  // namespace platform::app

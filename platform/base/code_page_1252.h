@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::kernel::cp1252 {
+namespace platform::cp1252 {
 
 // The capital of a letter, or the character itself. a-z, the accented letters U+00E0 to U+00FE
 // but the division sign U+00F7, and the four letters of 0x80-0x9F (s caron, oe, z caron, y
@@ -37,4 +37,4 @@ char CharFromUtf16(std::uint16_t unit);
 // character and becomes one '?'.
 std::string FromUtf16(std::span<const std::uint16_t> text);
 
-}  // namespace platform::kernel::cp1252
+}  // namespace platform::cp1252

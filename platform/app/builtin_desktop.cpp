@@ -1,8 +1,8 @@
-#include "display/headless/builtin_desktop.h"
+#include "app/builtin_desktop.h"
 
 #include <algorithm>
 
-namespace platform::display {
+namespace platform::app {
 namespace {
 
 struct Canvas {
@@ -59,4 +59,4 @@ std::vector<std::uint32_t> BuiltinDesktop(int width, int height) {
   return pixels;
 }
 
-}  // namespace platform::display
+}  // namespace platform::app

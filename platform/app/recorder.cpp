@@ -1,14 +1,14 @@
-#include "display/headless/recorder.h"
+#include "app/recorder.h"
 
 #include <cstdio>
 
-#include "display/headless/png.h"
+#include "app/png.h"
 #include "user/message_queue.h"
 #include "user/timers.h"
 
-namespace platform::display {
+namespace platform::app {
 
-void RecordFrames(HeadlessDisplay& display, std::string directory, int ticks) {
+void RecordFrames(display::HeadlessDisplay& display, std::string directory, int ticks) {
   display.OnFrame([&display, directory, ticks](int tick) {
     char name[32];
     std::snprintf(name, sizeof(name), "/frame-%04d.png", tick);
@@ -24,4 +24,4 @@ void RecordFrames(HeadlessDisplay& display, std::string directory, int ticks) {
   });
 }
 
-}  // namespace platform::display
+}  // namespace platform::app

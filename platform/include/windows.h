@@ -636,6 +636,9 @@ constexpr UINT DT_NOPREFIX = 0x0800;
 // ---------------------------------------------------------------------------------------------
 // KERNEL
 
+// The program's entry, which the program defines and the start-up code calls.
+int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow);
+
 FARPROC GetProcAddress(HINSTANCE hModule, LPCSTR lpszProcName);
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);

@@ -7,8 +7,8 @@
 
 #include "display/headless/headless_display.h"
 
-namespace platform::display {
+namespace platform::app {
 
-void RecordFrames(HeadlessDisplay& display, std::string directory, int ticks);
+void RecordFrames(display::HeadlessDisplay& display, std::string directory, int ticks);
 
-}  // namespace platform::display
+}  // namespace platform::app

@@ -1,0 +1,80 @@
+#include "app/program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "app/desktop_picture.h"
+#include "app/options.h"
+#include "app/recorder.h"
+#include "base/exit_status.h"
+#include "display/headless/headless_display.h"
+#include "display/x11/x11_display.h"
+#include "gdi/screen_dc.h"
+#include "kernel/instance_lock.h"
+#include "user/controls.h"
+#include "user/desktop.h"
+#include "user/icons.h"
+#include "user/message_queue.h"
+
+namespace platform::app {
+namespace {
+
+constexpr WORD kInstance = 0x1D0E;
+constexpr WORD kPreviousInstance = 0x1C0E;
+
+}  // namespace
+
+int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
+               WinMainProc winMain) {
+  display::Display::Install(std::move(display));
+  display::Display& d = display::Display::Get();
+  gdi::Screen::Init(d.Width(), d.Height(), d.Framebuffer());
+  d.CaptureScreen(gdi::Screen::Get().Pixels());
+  user::KeepDesktop();
+  user::RegisterControlClasses();
+
+  kernel::InstanceLock lock;
+  HINSTANCE previous = lock.AnotherInstanceRunning() ? HINSTANCE(kPreviousInstance) : HINSTANCE();
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back(0);
+  int status;
+  try {
+    status = winMain(HINSTANCE(kInstance), previous, line.data(), SW_SHOWNORMAL);
+    user::MessageQueue::Get().Flush();
+  } catch (const user::ProgramExit& exit) {
+    status = exit.status;
+  }
+  user::FreeIcons();
+  return status;
+}
+
+int Main(int argc, char** argv, WinMainProc winMain) {
+  ParsedOptions parsed = ParseOptions(argc, argv);
+  if (parsed.status) return *parsed.status;
+  const Options& options = parsed.options;
+
+  std::unique_ptr<display::Display> display;
+  if (!options.record.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.record, ec);
+    if (ec) return UsageError("cannot make the directory " + options.record);
+    std::string error;
+    auto desktop = DesktopPicture(options.desktop, options.width, options.height, error);
+    if (!desktop) return UsageError(error);
+    auto headless = std::make_unique<display::HeadlessDisplay>(options.width, options.height,
+                                                               std::move(*desktop));
+    RecordFrames(*headless, options.record, options.frames);
+    display = std::move(headless);
+  } else {
+    std::string error;
+    display = display::CreateX11Display(error);
+    if (!display) {
+      std::fprintf(stderr, "quarbel: %s\n", error.c_str());
+      return kStatusNoDisplay;
+    }
+  }
+  return RunProgram(std::move(display), options.commandLine, winMain);
+}
+
+}  // namespace platform::app
