@@ -14,6 +14,7 @@
 #include "kernel_test_support.h"
 #include "scenario.h"
 #include "user/help.h"
+#include "user/system_menu.h"
 
 namespace {
 
@@ -98,6 +99,41 @@ TEST_F(HelpWindowTest, ShowsTheTopicInAWindowOfItsOwn) {
         EXPECT_EQ(colours, (std::set<std::uint32_t>{kWhite, kBlack}));
         EXPECT_GT(std::count(pixels.begin(), pixels.end(), kWhite),
                   5 * std::count(pixels.begin(), pixels.end(), kBlack));
+      });
+  EXPECT_EQ(Run(), 1);
+}
+
+// The window cannot be sized, and shows it: a plain black border, no sizing frame, and a greyed
+// "Größe ändern" that its mnemonic does not choose.
+TEST_F(HelpWindowTest, KeepsItsSizeAndHasNoSizingFrame) {
+  InstallShippedFile();
+  RECT before{};
+  steps_.Then([&] { WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 9000); })
+      .Then([&] {
+        HWND help = Help();
+        ASSERT_TRUE(help);
+        EXPECT_FALSE(platform::user::SystemCommandEnabled(help, SC_SIZE));
+        EXPECT_TRUE(platform::user::SystemCommandEnabled(help, SC_MOVE));
+        GetWindowRect(help, &before);
+        const RECT client = ClientOnScreen(help);
+        EXPECT_EQ(client.left - before.left, 1) << "a border of one line";
+        EXPECT_EQ(before.bottom - client.bottom, 1);
+        const int y = (client.top + client.bottom) / 2;
+        EXPECT_EQ(s_.Pixel(before.left, y), kBlack);
+        EXPECT_EQ(s_.Pixel(before.right - 1, y), kBlack);
+        dialog_test::KeyWith(s_.Display(), VK_MENU, VK_SPACE, ' ');
+      })
+      .Then([&] { dialog_test::Key(s_.Display(), 'G', 'g'); })
+      .Then([&] {
+        EXPECT_TRUE(dialog_test::WindowOfClass(s_.Display(), "#32768")) << "the menu stays open";
+        dialog_test::Key(s_.Display(), VK_ESCAPE);
+      })
+      .Then([&] {
+        RECT after{};
+        GetWindowRect(Help(), &after);
+        EXPECT_EQ(after.right - after.left, before.right - before.left);
+        EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+        dialog_test::Key(s_.Display(), VK_ESCAPE);
       });
   EXPECT_EQ(Run(), 1);
 }
