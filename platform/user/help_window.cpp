@@ -336,9 +336,11 @@ bool ShowHelpTopic(HelpFile file, std::uint32_t context) {
   const std::string caption = CaptionOf(file);
   v.file = std::move(file);
   v.context = context;
-  HWND hwnd = CreateWindow(
-      kHelpWindowClass, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-      cx - width - cx / 40, cy / 16, width, height, HWND(), HMENU(), HINSTANCE(), nullptr);
+  // The window keeps its size: it has a plain border, no sizing frame, and its system menu
+  // greys "Größe ändern". A topic longer than the window scrolls.
+  HWND hwnd = CreateWindow(kHelpWindowClass, caption.c_str(),
+                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, cx - width - cx / 40, cy / 16,
+                           width, height, HWND(), HMENU(), HINSTANCE(), nullptr);
   if (!hwnd) {
     View() = HelpView{};
     return false;
