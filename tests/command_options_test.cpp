@@ -91,7 +91,7 @@ TEST_F(ProgramRun, EveryScreenSizeIsDrawn) {
     ASSERT_EQ(Run("--record " + out.string() + " --frames 2 --size " + size + " /s", err), 0)
         << err;
     std::string error;
-    auto frame = platform::display::ReadPng((out / "frame-0002.png").string(), error);
+    auto frame = platform::app::ReadPng((out / "frame-0002.png").string(), error);
     ASSERT_TRUE(frame) << error;
     EXPECT_EQ(frame->width, width);
     EXPECT_EQ(frame->height, height);
