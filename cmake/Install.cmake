@@ -20,16 +20,20 @@ if(NOT latest_entry MATCHES "^quarbel \\(${version_pattern}-([0-9]+)\\) ")
 endif()
 set(debian_revision ${CMAKE_MATCH_1})
 
+# The manual page names the program's version.
+configure_file(${QUARBEL_PACKAGING}/quarbel.6.in ${QUARBEL_PACKAGING_BUILD}/quarbel.6 @ONLY)
+
 # Manual pages and changelogs compressed as Debian's are: fully, and with no time stamp, so that
 # the same sources give the same bytes.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(gzipped)
-foreach(name quarbel.6 changelog)
+foreach(source ${QUARBEL_PACKAGING_BUILD}/quarbel.6 ${QUARBEL_PACKAGING}/changelog)
+  get_filename_component(name ${source} NAME)
   set(output ${QUARBEL_PACKAGING_BUILD}/${name}.gz)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${GZIP_PROGRAM} -9 -n -c ${QUARBEL_PACKAGING}/${name} > ${output}
-    DEPENDS ${QUARBEL_PACKAGING}/${name}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${source} > ${output}
+    DEPENDS ${source}
     VERBATIM)
   list(APPEND gzipped ${output})
 endforeach()
