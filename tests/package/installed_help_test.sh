@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The installed program finds its help file in share/quarbel/: on an X server of the test's own,
 # "Hilfe" in the password dialog of the configuration dialog opens the help window, whose caption
-# is the help file's title. (The dialog's password button is enabled once "Kennwortschutz" is
-# ticked.) The Windows directory is empty and the program's folder holds no help
-# file, so share/quarbel/ is the only place where the file can be found.
+# is the help file's title. (The password button is enabled once "Kennwortschutz" is ticked.)
+# The Windows directory is empty and the program's folder holds no help file, so share/quarbel/
+# is the only place where the file can be found.
 # Usage: installed_help_test.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake=$1
@@ -20,10 +20,11 @@ trap cleanup EXIT
 DESTDIR=$work/root "$cmake" --install "$build" --prefix /usr >/dev/null
 mkdir "$work/windows"
 
-# Xvfb picks a free display itself and writes its number once it takes connections.
+# Xvfb picks a free display itself and writes its number once it takes connections; the limit
+# only keeps a server that never starts from hanging the test.
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [[ -s "$work/display" ]] && break
   sleep 0.1
 done
