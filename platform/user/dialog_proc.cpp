@@ -1,6 +1,7 @@
 // The window procedure of dialogs: the dialog procedure first, then what the dialog manager does
 // with what it leaves alone: the focus across activation, the default push button, the Cancel
 // command for Close, moving the focus on request.
+#include "user/classic_style.h"
 #include "user/dialog_manager.h"
 #include "user/dialog_state.h"
 #include "user/window.h"
@@ -63,9 +64,7 @@ void SaveFocus(HWND dialog, DialogState& state) {
 void FillBackground(HWND dialog, HDC hdc) {
   RECT rc;
   GetClientRect(dialog, &rc);
-  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-  FillRect(hdc, &rc, brush);
-  DeleteObject(brush);
+  FillSolid(hdc, Rect{rc.left, rc.top, rc.right, rc.bottom}, GetSysColor(COLOR_WINDOW));
 }
 
 LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT msg, WPARAM wParam, LPARAM lParam) {

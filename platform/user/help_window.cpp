@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "user/classic_style.h"
 #include "user/controls/control_paint.h"
 #include "user/help.h"
 #include "user/help_topic_view.h"
@@ -101,64 +102,6 @@ TopicArea Measure(HWND hwnd) {
   return area;
 }
 
-// The parts of a vertical scroll bar: the arrow boxes at its ends, the track between them and
-// the thumb, a square in the track that stands for the position.
-struct ScrollBarParts {
-  Rect up;
-  Rect down;
-  Rect track;
-  Rect thumb;
-};
-
-ScrollBarParts PartsOf(const Rect& bar, int scroll, int maxScroll) {
-  const int side = bar.Width() - 1;
-  ScrollBarParts parts;
-  parts.up = Rect{bar.left + 1, bar.top, bar.right, bar.top + side};
-  parts.down = Rect{bar.left + 1, bar.bottom - side, bar.right, bar.bottom};
-  parts.track = Rect{bar.left + 1, parts.up.bottom + 1, bar.right, parts.down.top - 1};
-  const int room = std::max(0, parts.track.Height() - side);
-  const int y = parts.track.top + (maxScroll > 0 ? room * scroll / maxScroll : 0);
-  parts.thumb =
-      Rect{parts.track.left, y, parts.track.right, std::min(y + side, parts.track.bottom)};
-  return parts;
-}
-
-// A raised grey box: white above and left, the shadow below and right.
-void DrawRaised(HDC hdc, const Rect& r) {
-  FillSolid(hdc, r, GetSysColor(COLOR_BTNFACE));
-  FillSolid(hdc, Rect{r.left, r.top, r.right - 1, r.top + 1}, GetSysColor(COLOR_BTNHIGHLIGHT));
-  FillSolid(hdc, Rect{r.left, r.top, r.left + 1, r.bottom - 1}, GetSysColor(COLOR_BTNHIGHLIGHT));
-  FillSolid(hdc, Rect{r.left, r.bottom - 2, r.right, r.bottom}, GetSysColor(COLOR_BTNSHADOW));
-  FillSolid(hdc, Rect{r.right - 2, r.top + 1, r.right, r.bottom}, GetSysColor(COLOR_BTNSHADOW));
-  FillSolid(hdc, Rect{r.left + 1, r.bottom - 2, r.left + 2, r.bottom - 1},
-            GetSysColor(COLOR_BTNFACE));
-}
-
-// A black arrow, pointing up or down, in the middle of a box.
-void DrawArrow(HDC hdc, const Rect& box, bool up) {
-  constexpr int kRows = 4;
-  const int cx = box.left + (box.Width() - 2) / 2;
-  const int top = box.top + (box.Height() - 2 - kRows) / 2;
-  for (int row = 0; row < kRows; ++row) {
-    const int half = up ? row : kRows - 1 - row;
-    FillSolid(hdc, Rect{cx - half, top + row, cx + half + 1, top + row + 1},
-              GetSysColor(COLOR_BTNTEXT));
-  }
-}
-
-void DrawScrollBar(HDC hdc, const Rect& bar, int scroll, int maxScroll) {
-  const ScrollBarParts parts = PartsOf(bar, scroll, maxScroll);
-  FillSolid(hdc, bar, GetSysColor(COLOR_WINDOWFRAME));
-  FillSolid(hdc, parts.track, GetSysColor(COLOR_SCROLLBAR));
-  DrawRaised(hdc, parts.up);
-  DrawArrow(hdc, parts.up, true);
-  DrawRaised(hdc, parts.down);
-  DrawArrow(hdc, parts.down, false);
-  FillSolid(hdc, parts.thumb, GetSysColor(COLOR_WINDOWFRAME));
-  DrawRaised(
-      hdc, Rect{parts.thumb.left, parts.thumb.top + 1, parts.thumb.right, parts.thumb.bottom - 1});
-}
-
 void Paint(HWND hwnd) {
   Painting painting(hwnd);
   HDC hdc = painting.dc();
@@ -169,12 +112,11 @@ void Paint(HWND hwnd) {
     const TopicArea area = Arrange(hwnd, hdc, fonts, *topic);
     DrawTopic(hdc, fonts, *topic, area.layout, area.text.top - View().scroll);
     if (!area.scrollBar.Empty()) {
-      DrawScrollBar(hdc, area.scrollBar, View().scroll, area.maxScroll);
+      DrawVerticalScrollBar(hdc, area.scrollBar, View().scroll, area.maxScroll);
     }
   }
   // The bar last, over what of the topic is scrolled up under it.
-  FillSolid(hdc, Rect{0, 0, width, barHeight - 1}, GetSysColor(COLOR_BTNFACE));
-  FillSolid(hdc, Rect{0, barHeight - 1, width, barHeight}, GetSysColor(COLOR_WINDOWFRAME));
+  DrawButtonBand(hdc, Rect{0, 0, width, barHeight});
 }
 
 void ScrollTo(HWND hwnd, int scroll) {
@@ -211,7 +153,7 @@ void Click(HWND hwnd, POINT pt) {
   const int page = std::max(kLineScroll, area.text.Height() - kLineScroll);
   const int scroll = View().scroll;
   if (area.scrollBar.Contains(pt.x, pt.y)) {
-    const ScrollBarParts parts = PartsOf(area.scrollBar, scroll, area.maxScroll);
+    const ScrollBarParts parts = ScrollBarPartsOf(area.scrollBar, scroll, area.maxScroll);
     if (pt.y < parts.up.bottom) {
       ScrollTo(hwnd, scroll - kLineScroll);
     } else if (pt.y >= parts.down.top) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "user/classic_style.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_paint.h"
 #include "user/dialog_manager.h"

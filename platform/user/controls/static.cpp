@@ -1,5 +1,6 @@
 // The "static" class: text (left, centred or right, broken between words, & marking the
 // mnemonic) and icons.
+#include "user/classic_style.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_paint.h"
 #include "user/window.h"
