@@ -119,7 +119,7 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT msg, WPARAM wParam
       return TRUE;
 
     case WM_GETFONT:
-      return state.font.value;
+      return state.font.font.value;
   }
   return DefWindowProc(dialog, msg, wParam, lParam);
 }
@@ -160,19 +160,12 @@ LRESULT DefDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (state == nullptr) return DefWindowProc(hwndDlg, uMsg, wParam, lParam);
   if (state->proc != nullptr) {
     BOOL handled = state->proc(hwndDlg, uMsg, wParam, lParam);
-    if (uMsg == WM_NCDESTROY) {
-      DropDialogState(hwndDlg);
-      return DefWindowProc(hwndDlg, uMsg, wParam, lParam);
-    }
+    if (uMsg == WM_NCDESTROY) return DefWindowProc(hwndDlg, uMsg, wParam, lParam);
     if (handled) {
       if (uMsg == WM_INITDIALOG || uMsg == WM_CTLCOLOR) return handled;
       return GetWindowLong(hwndDlg, DWL_MSGRESULT);
     }
     if ((state = FindDialogState(hwndDlg)) == nullptr) return 0;
-  }
-  if (uMsg == WM_NCDESTROY) {
-    DropDialogState(hwndDlg);
-    return DefWindowProc(hwndDlg, uMsg, wParam, lParam);
   }
   return DefaultHandling(hwndDlg, *state, uMsg, wParam, lParam);
 }

@@ -17,7 +17,8 @@ namespace {
 constexpr WPARAM kStatePushed = 0x0004;
 constexpr WPARAM kStateFocus = 0x0008;
 
-struct ButtonState {
+// Made at the first message, freed with the window.
+struct ButtonState : WindowData {
   HFONT font;
   UINT check = 0;
   bool pushed = false;    // drawn pushed in
@@ -25,11 +26,6 @@ struct ButtonState {
   bool spaceDown = false;
   bool focused = false;
 };
-
-ControlStates<ButtonState>& States() {
-  static ControlStates<ButtonState> states;
-  return states;
-}
 
 DWORD KindOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x0F; }
 bool IsPush(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
@@ -88,7 +84,9 @@ void Release(HWND hwnd, ButtonState& s) {
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ButtonState& s = States().Of(hwnd);
+  ButtonState* state = DataOf<ButtonState>(hwnd);
+  if (state == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
+  ButtonState& s = *state;
   const DWORD kind = KindOf(hwnd);
   switch (msg) {
     case WM_GETDLGCODE:
@@ -187,10 +185,6 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint(hwnd, s);
       return 0;
-
-    case WM_NCDESTROY:
-      States().Forget(hwnd);
-      break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -198,9 +192,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void ClickButton(HWND button) {
-  if (KindOf(button) == BS_AUTOCHECKBOX) {
-    ButtonState& s = States().Of(button);
-    s.check = s.check != 0 ? 0 : 1;
+  ButtonState* s = FindData<ButtonState>(button);
+  if (s != nullptr && KindOf(button) == BS_AUTOCHECKBOX) {
+    s->check = s->check != 0 ? 0 : 1;
     Redraw(button);
   }
   Notify(button, BN_CLICKED);
