@@ -270,10 +270,11 @@ bool ShowHelpTopic(HelpFile file, std::uint32_t context) {
   const int cy = GetSystemMetrics(SM_CYSCREEN);
   const int width = cx * 5 / 8;
   const int height = cy * 3 / 4;
-  HWND hwnd =
-      CreateWindow(kHelpWindowClass, CaptionOf(file).c_str(),
-                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, cx - width - cx / 40,
-                   cy / 16, width, height, HWND(), HMENU(), HINSTANCE(), nullptr);
+  // The window keeps its size: it has a plain border, no sizing frame, and its system menu
+  // greys "Größe ändern". A topic longer than the window scrolls.
+  HWND hwnd = CreateWindow(kHelpWindowClass, CaptionOf(file).c_str(),
+                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, cx - width - cx / 40, cy / 16,
+                           width, height, HWND(), HMENU(), HINSTANCE(), nullptr);
   HelpView* view = FindData<HelpView>(hwnd);
   if (view == nullptr) return false;
   view->file = std::move(file);

@@ -18,25 +18,38 @@ Menus& State() {
   return menus;
 }
 
-// The standard system menu as Windows 3.1 shows it for a window of these styles; a dialog
-// can only be moved and closed.
-std::vector<MenuItem> StandardMenu(DWORD style) {
+// The standard system menu as Windows 3.1 shows it for a window of these styles. A window with
+// a modal dialog frame that can neither be sized nor made an icon or full-screen can only be
+// moved and closed: its menu has just those two items.
+std::vector<MenuItem> StandardMenu(DWORD style, DWORD exStyle) {
+  const MenuItem move{SC_MOVE, "&Verschieben", MF_ENABLED};
+  const MenuItem separator{0, "", 0};
+  const MenuItem close{SC_CLOSE,
+                       "&Schlie\xDF"
+                       "en\tAlt+F4",
+                       MF_ENABLED};
+  const bool modalFrame = (exStyle & WS_EX_DLGMODALFRAME) != 0;
+  if (modalFrame && (style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) == 0) {
+    return {move, separator, close};
+  }
   auto grey = [](bool enabled) -> UINT { return enabled ? MF_ENABLED : MF_GRAYED; };
   return {
       {SC_RESTORE, "&Wiederherstellen", MF_GRAYED},
-      {SC_MOVE, "&Verschieben", MF_ENABLED},
+      move,
       {SC_SIZE,
        "&Gr\xF6\xDF"
        "e \xE4ndern",
        grey((style & WS_THICKFRAME) != 0)},
       {SC_MINIMIZE, "Sy&mbol", grey((style & WS_MINIMIZEBOX) != 0)},
       {SC_MAXIMIZE, "Voll&bild", grey((style & WS_MAXIMIZEBOX) != 0)},
-      {0, "", 0},
-      {SC_CLOSE,
-       "&Schlie\xDF"
-       "en\tAlt+F4",
-       MF_ENABLED},
+      separator,
+      close,
   };
+}
+
+std::vector<MenuItem> StandardMenuOf(HWND hwnd) {
+  return StandardMenu(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)),
+                      static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)));
 }
 
 bool HasSystemMenu(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU) != 0; }
@@ -52,7 +65,7 @@ std::vector<MenuItem> SystemMenuItems(HWND hwnd) {
   if (Window* w = WindowTable::Get().Find(hwnd); w != nullptr && w->systemMenu) {
     return State().items[w->systemMenu.value];
   }
-  return StandardMenu(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)));
+  return StandardMenuOf(hwnd);
 }
 
 bool SystemCommandEnabled(HWND hwnd, WPARAM command) {
@@ -87,7 +100,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL fRevert) {
   if (w->systemMenu) return w->systemMenu;
   Menus& menus = State();
   WORD handle = ++menus.lastHandle;
-  menus.items[handle] = StandardMenu(w->style);
+  menus.items[handle] = StandardMenuOf(hwnd);
   w->systemMenu = HMENU(handle);
   return w->systemMenu;
 }
