@@ -10,7 +10,6 @@ namespace {
 
 struct Menus {
   std::map<WORD, std::vector<MenuItem>> items;  // by menu handle
-  std::map<WORD, WORD> ofWindow;                // window handle to its menu's handle
   WORD lastHandle = 0x4000;
 };
 
@@ -63,9 +62,8 @@ std::vector<MenuItem>* ItemsOf(HMENU menu) {
 }  // namespace
 
 std::vector<MenuItem> SystemMenuItems(HWND hwnd) {
-  Menus& menus = State();
-  if (auto it = menus.ofWindow.find(hwnd.value); it != menus.ofWindow.end()) {
-    return menus.items[it->second];
+  if (Window* w = WindowTable::Get().Find(hwnd); w != nullptr && w->systemMenu) {
+    return State().items[w->systemMenu.value];
   }
   return StandardMenuOf(hwnd);
 }
@@ -79,11 +77,10 @@ bool SystemCommandEnabled(HWND hwnd, WPARAM command) {
 }
 
 void ForgetSystemMenu(HWND hwnd) {
-  Menus& menus = State();
-  auto it = menus.ofWindow.find(hwnd.value);
-  if (it == menus.ofWindow.end()) return;
-  menus.items.erase(it->second);
-  menus.ofWindow.erase(it);
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr || !w->systemMenu) return;
+  State().items.erase(w->systemMenu.value);
+  w->systemMenu = HMENU();
 }
 
 }  // namespace platform::user
@@ -93,20 +90,19 @@ using namespace platform::user;
 // FALSE: the window's own copy, made from the standard menu at the first call. TRUE: the copy
 // is dropped and the standard menu is the window's again; the result is then 0.
 HMENU GetSystemMenu(HWND hwnd, BOOL fRevert) {
-  if (!IsWindow(hwnd)) return HMENU();
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return HMENU();
   if (fRevert) {
     ForgetSystemMenu(hwnd);
     return HMENU();
   }
   if (!HasSystemMenu(hwnd)) return HMENU();
+  if (w->systemMenu) return w->systemMenu;
   Menus& menus = State();
-  if (auto it = menus.ofWindow.find(hwnd.value); it != menus.ofWindow.end()) {
-    return HMENU(it->second);
-  }
   WORD handle = ++menus.lastHandle;
   menus.items[handle] = StandardMenuOf(hwnd);
-  menus.ofWindow[hwnd.value] = handle;
-  return HMENU(handle);
+  w->systemMenu = HMENU(handle);
+  return w->systemMenu;
 }
 
 // Returns the item's previous state (MF_ENABLED, MF_GRAYED, MF_DISABLED), or -1 when the menu
