@@ -63,6 +63,14 @@ bool ParseSize(std::string_view text, int& width, int& height) {
          height <= kMaxSide;
 }
 
+// What --help and --version print; status 2 when it cannot all be written (a full disk...).
+int PrintOut(const std::string& text) {
+  const bool written = std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0;
+  if (written) return 0;
+  std::fputs("quarbel: cannot write to standard output\n", stderr);
+  return kStatusUsage;
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "quarbel: %s\n%s", message.c_str(), kUsage);
   return kStatusUsage;
@@ -119,14 +127,10 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     std::string_view arg = argv[i];
     std::string text;
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
+    if (arg == "--help") return PrintOut(kUsage);
     if (arg == "--version") {
       const ModuleDefinition& def = ProgramModuleDefinition();
-      std::printf("quarbel 1.0: module %s, \"%s\"\n", def.name.c_str(), def.description.c_str());
-      return 0;
+      return PrintOut("quarbel 1.0: module " + def.name + ", \"" + def.description + "\"\n");
     }
     if (arg == "--record") {
       if (!value(options.record)) return UsageError("--record needs a directory");
