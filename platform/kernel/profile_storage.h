@@ -4,11 +4,10 @@
 // A writer takes an exclusive flock on a lock file beside the profile file, named after it with
 // ".lock" added ("control.ini.lock"), which stays in place. (The profile file itself cannot carry
 // the lock: each write puts a new file in its place.) A write of anything but a regular file is
-// refused before the lock is taken. Holding the lock, it reads the file, makes
-// its change, writes the whole new text into a temporary file in the same directory, flushes it
-// to disk with fsync, and renames it over the old one; readers need no lock, since they see
-// either the old file or the new one. A writer that dies leaves at most a temporary file, which
-// the next writer removes.
+// refused before the lock is taken. Holding the lock, it reads the file, makes its change, writes
+// the whole new text into a temporary file in the same directory, flushes it to disk with fsync,
+// and renames it over the old one; readers need no lock, since they see either the old file or
+// the new one. A writer that dies leaves at most a temporary file, which the next writer removes.
 #pragma once
 
 #include <sys/types.h>
