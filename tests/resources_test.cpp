@@ -51,7 +51,7 @@ TEST(LoadString, LoadsTheStringTable) {
   EXPECT_EQ(Load(1008).size(), 113u);
 }
 
-TEST(LoadString, FitsTheBuffersOfPart31) {
+TEST(LoadString, FitsTheBuffersThatTheSaverLoadsItInto) {
   const std::pair<UINT, int> buffers[] = {{1000, 22},  {1001, 13}, {1002, 22},  {1003, 16},
                                           {1004, 255}, {1005, 30}, {1006, 255}, {1007, 40},
                                           {1008, 255}, {1010, 255}};
