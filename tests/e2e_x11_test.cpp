@@ -296,8 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnusableDisplay{"NoDisplayVariable", 0, nullptr, "cannot open display (none)"},
         UnusableDisplay{"NobodyServesIt", 0, ":64999", "cannot open display :64999"},
-        UnusableDisplay{"SixteenBitScreen", 16, nullptr, "the X display's screen depth is 16 bits"},
-        UnusableDisplay{"EightBitScreen", 8, nullptr, "the X display's screen depth is 8 bits"}),
+        UnusableDisplay{"EightBitScreen", 8, nullptr,
+                        "the X display's 8-bit screen is not TrueColor; only TrueColor screens of "
+                        "15, 16, 24 and 30 bits are supported"}),
     [](const ::testing::TestParamInfo<UnusableDisplay>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The conversion between the framebuffer's XRGB pixels and those of the TrueColor screens that
 // the X11 backend shows them on.
-#include "display/x11/pixel_format.h"
-
 #include <gtest/gtest.h>
+
+#include "display/x11/pixel_format.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
+#include "base/region.h"
 #include "display/x11/pixel_format.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/xlib.h"
-#include "base/region.h"
 // After Xlib: see xlib.h.
 #include <X11/extensions/XShm.h>
 
