@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/desktop_picture.h"
@@ -44,18 +45,20 @@ int RunOnX(const Options& options, WinMainProc winMain, GrabHandover* handover,
     std::fprintf(stderr, "quarbel: %s\n", error.c_str());
     return kStatusNoDisplay;
   }
-  return RunProgram(std::move(display), options.commandLine, winMain,
+  return RunProgram(std::move(display), options.commandLine, winMain, Instances::One,
                     protectedSaver ? LockFirst(handover) : BeforeSaver());
 }
 
 }  // namespace
 
 int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
-               WinMainProc winMain, const BeforeSaver& beforeSaver) {
+               WinMainProc winMain, Instances instances, const BeforeSaver& beforeSaver) {
   const bool saver = SaverCommandLine(commandLine);
-  kernel::InstanceLock lock(saver ? kernel::InstanceMode::Saver
-                                  : kernel::InstanceMode::Configuration);
-  const bool previous = lock.AnotherInstanceRunning();
+  std::optional<kernel::InstanceLock> lock;
+  if (instances == Instances::One) {
+    lock.emplace(saver ? kernel::InstanceMode::Saver : kernel::InstanceMode::Configuration);
+  }
+  const bool previous = lock && lock->AnotherInstanceRunning();
   if (saver && !previous && beforeSaver && !beforeSaver(*display)) return kStatusCouldNotLock;
 
   display::Display::Install(std::move(display));
@@ -96,6 +99,17 @@ int Main(int argc, char** argv, WinMainProc winMain) {
     RecordFrames(*headless, options.record, options.frames);
     std::unique_ptr<display::Display> display = std::move(headless);
     return RunProgram(std::move(display), options.commandLine, winMain);
+  }
+  if (options.hack) {
+    // xscreensaver runs one hack on each screen, and restarts one that ends at once.
+    std::string error;
+    std::unique_ptr<display::Display> display =
+        display::CreateX11HackDisplay(options.hack->window, error);
+    if (!display) {
+      std::fprintf(stderr, "quarbel: %s\n", error.c_str());
+      return kStatusNoDisplay;
+    }
+    return RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
   }
   // A protected saver runs under a guardian that keeps the screen locked should it crash.
   if (SaverCommandLine(options.commandLine) && PasswordProtected()) {
