@@ -1,5 +1,3 @@
-#include <poll.h>
-
 #include <algorithm>
 #include <array>
 
@@ -10,7 +8,6 @@ namespace platform::display::x11 {
 
 bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
                               std::vector<InputEvent>& events) {
-  ::Display* display = connection_->display();
   for (;;) {
     ReadEvents();
     if (XConnection::Lost()) return false;
@@ -29,10 +26,7 @@ bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
       const int untilRetry = std::max(static_cast<std::int32_t>(*retry - Now()), 0);
       timeout = timeout < 0 ? untilRetry : std::min(timeout, untilRetry);
     }
-    XFlush(display);
-    if (XEventsQueued(display, QueuedAlready) > 0) continue;
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, 1, timeout);
+    connection_->Await(timeout);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "display/x11/x_connection.h"
 
+#include <poll.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +125,13 @@ std::string XConnection::UnsupportedFormat() const {
     return screen + " stores its pixels in " + std::to_string(bits) + " bits" + supported;
   }
   return {};
+}
+
+void XConnection::Await(int timeoutMs, int alsoFd) {
+  XFlush(display_);
+  if (XEventsQueued(display_, QueuedAlready) > 0) return;
+  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {alsoFd, POLLIN, 0}};
+  poll(fds, alsoFd < 0 ? 1 : 2, timeoutMs);
 }
 
 bool XConnection::SyncSucceeded() {

@@ -44,6 +44,10 @@ class XConnection {
   Cursor invisibleCursor() const { return invisibleCursor_; }
   const Atoms& atoms() const { return atoms_; }
 
+  // Sends the requests buffered so far and waits until the server sends something, `alsoFd`
+  // (when not -1) is readable, or `timeoutMs` have passed (-1: no limit).
+  void Await(int timeoutMs, int alsoFd = -1);
+
   // Waits until the server has handled every request sent so far; false when one of them
   // failed. Other protocol errors are ignored: a request on a window that has just gone away
   // must not end the program.
