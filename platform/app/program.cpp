@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "app/desktop_picture.h"
 #include "app/options.h"
@@ -10,43 +9,13 @@
 #include "base/exit_status.h"
 #include "display/headless/headless_display.h"
 #include "display/x11/x11_display.h"
-#include "gdi/screen_dc.h"
-#include "kernel/instance_lock.h"
-#include "user/controls.h"
-#include "user/desktop.h"
-#include "user/icons.h"
-#include "user/message_queue.h"
 
 namespace platform::app {
-namespace {
-
-constexpr WORD kInstance = 0x1D0E;
-constexpr WORD kPreviousInstance = 0x1C0E;
-
-}  // namespace
 
 int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
                WinMainProc winMain) {
-  display::Display::Install(std::move(display));
-  display::Display& d = display::Display::Get();
-  gdi::Screen::Init(d.Width(), d.Height(), d.Framebuffer());
-  d.CaptureScreen(gdi::Screen::Get().Pixels());
-  user::KeepDesktop();
-  user::RegisterControlClasses();
-
-  kernel::InstanceLock lock;
-  HINSTANCE previous = lock.AnotherInstanceRunning() ? HINSTANCE(kPreviousInstance) : HINSTANCE();
-  std::vector<char> line(commandLine.begin(), commandLine.end());
-  line.push_back(0);
-  int status;
-  try {
-    status = winMain(HINSTANCE(kInstance), previous, line.data(), SW_SHOWNORMAL);
-    user::MessageQueue::Get().Flush();
-  } catch (const user::ProgramExit& exit) {
-    status = exit.status;
-  }
-  user::FreeIcons();
-  return status;
+  Session session(std::move(display));
+  return session.Run(commandLine, winMain);
 }
 
 int Main(int argc, char** argv, WinMainProc winMain) {

@@ -4,12 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "app/session.h"
 #include "display/display.h"
-#include "windows.h"
 
 namespace platform::app {
-
-using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
 // Runs the program on the given display with the given command line, as the start-up code
 // does once it has parsed its options; returns the exit status.

@@ -12,7 +12,7 @@ bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
   ::Display* display = connection_->display();
   for (;;) {
     ReadEvents();
-    if (XConnection::Lost()) return false;
+    if (connection_->Lost()) return false;
     if (!queued_.empty()) {
       events.insert(events.end(), queued_.begin(), queued_.end());
       queued_.clear();

@@ -44,10 +44,11 @@ class XConnection {
 
   // True once the server has gone away. Xlib calls then return at once with nothing done, and
   // the program must end; freeing what the client holds still works.
-  static bool Lost();
+  bool Lost() const { return lost_; }
 
  private:
   explicit XConnection(::Display* display);
+  static void ContinueWithoutServer(::Display* display, void* connection);
   std::string UnsupportedFormat() const;
 
   ::Display* display_;
@@ -60,6 +61,7 @@ class XConnection {
   GC gc_;
   Cursor invisibleCursor_;
   Atoms atoms_;
+  bool lost_ = false;
 };
 
 }  // namespace platform::display::x11
