@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "child_process.h"
 #include "skeleton.h"
 #include "user/message_queue.h"
 
@@ -55,6 +56,8 @@ int Scenario::Run(const std::string& commandLine) {
     if (tick == stopTick_) platform::user::EndProgram(kStopped);
   });
   if (std::exchange(ran_, true)) throw std::logic_error("a scenario runs once");
+  // The saver's globals start at 0 in a new process only.
+  if (!child_process::ContinueTestInChild()) return kStopped;
   return session_->Run(commandLine, WinMain);
 }
 

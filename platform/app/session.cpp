@@ -47,6 +47,7 @@ int Session::Run(const std::string& commandLine, WinMainProc winMain) {
   line.push_back(0);
   const int status = winMain(HINSTANCE(kInstance), previous, line.data(), SW_SHOWNORMAL);
   user::MessageQueue::Get().Flush();
+  user::FreeIcons();
   return user_->exitStatus.value_or(status);
 }
 

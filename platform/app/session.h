@@ -26,8 +26,9 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Runs the program with the command line until WinMain returns; the status with which the
-  // platform ended it, if it did (the display lost, the recording done), else WinMain's result.
+  // Runs the program with the command line until WinMain returns, then lets go of the icons it
+  // loaded; the status with which the platform ended it, if it did (the display lost, the
+  // recording done, a frame not written), else WinMain's result.
   int Run(const std::string& commandLine, WinMainProc winMain);
 
  private:
