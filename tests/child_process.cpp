@@ -77,7 +77,8 @@ bool ContinueTestInChild() {
   if (child == 0) {
     close(fds[0]);
     g_report = fds[1];
-    g_partsBefore = testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    g_partsBefore =
+        testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     return true;
   }
   close(fds[1]);

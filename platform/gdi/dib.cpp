@@ -3,7 +3,6 @@
 
 #include <memory>
 
-
 #include "gdi/gdi_state.h"
 #include "gdi/object_table.h"
 #include "kernel/resources.h"

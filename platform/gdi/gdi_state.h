@@ -20,7 +20,7 @@ struct GdiState {
   // The pools outlive the objects, whose bitmaps give their memory back as they go.
   PixelPool<ColourPixel> colourPixels;
   PixelPool<MonoPixel> monoPixels;
-  std::map<int, std::unique_ptr<FontFace>> faces;  // by index in EmbeddedFaces()
+  std::map<int, std::unique_ptr<FontFace>> faces;             // by index in EmbeddedFaces()
   std::map<const std::uint8_t*, SharedImage> resourceImages;  // by the resource's bytes
   Screen screen;
   std::unique_ptr<ObjectTable> objects;  // made when first asked for

@@ -20,9 +20,7 @@ using platform::user::Icon;
 
 std::map<WORD, Icon>& Icons() { return platform::user::UserState::Current().icons.icons; }
 
-std::map<std::string, HICON>& Loaded() {
-  return platform::user::UserState::Current().icons.byName;
-}
+std::map<std::string, HICON>& Loaded() { return platform::user::UserState::Current().icons.byName; }
 
 std::string KeyOf(LPCSTR name) {
   if (IS_INTRESOURCE(name))

@@ -163,7 +163,8 @@ bool MessageQueue::Next(MSG& msg, HWND filter, UINT first, UINT last, bool remov
     if (Take(msg, filter, first, last, remove)) return true;
     if (!wait) return false;
     if (Ending()) {
-      msg = MSG{HWND(), WM_QUIT, static_cast<WPARAM>(*UserState::Current().exitStatus), 0, Now(), {}};
+      msg =
+          MSG{HWND(), WM_QUIT, static_cast<WPARAM>(*UserState::Current().exitStatus), 0, Now(), {}};
       return true;
     }
     Flush();

@@ -1,4 +1,5 @@
 #include <algorithm>
+
 #include "display/display.h"
 #include "user/user_state.h"
 #include "user/window.h"
