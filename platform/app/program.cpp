@@ -13,9 +13,9 @@
 namespace platform::app {
 
 int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
-               WinMainProc winMain) {
+               WinMainProc winMain, Instances instances) {
   Session session(std::move(display));
-  return session.Run(commandLine, winMain);
+  return session.Run(commandLine, winMain, instances);
 }
 
 int Main(int argc, char** argv, WinMainProc winMain) {
@@ -35,6 +35,15 @@ int Main(int argc, char** argv, WinMainProc winMain) {
                                                                std::move(*desktop));
     RecordFrames(*headless, options.record, options.frames);
     display = std::move(headless);
+  } else if (options.hack) {
+    // xscreensaver runs one hack on each screen, and restarts one that ends at once.
+    std::string error;
+    display = display::CreateX11HackDisplay(options.hack->window, error);
+    if (!display) {
+      std::fprintf(stderr, "quarbel: %s\n", error.c_str());
+      return kStatusNoDisplay;
+    }
+    return RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
   } else {
     std::string error;
     display = display::CreateX11Display(error);

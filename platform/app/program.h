@@ -12,7 +12,7 @@ namespace platform::app {
 // Runs the program on the given display with the given command line, as the start-up code
 // does once it has parsed its options; returns the exit status.
 int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
-               WinMainProc winMain);
+               WinMainProc winMain, Instances instances = Instances::One);
 
 // `quarbel [platform options] [command line of the saver]`.
 int Main(int argc, char** argv, WinMainProc winMain);

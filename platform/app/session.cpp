@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <optional>
 #include <vector>
 
 #include "kernel/instance_lock.h"
@@ -40,9 +41,11 @@ Session::~Session() {
   display::Display::MakeCurrent(previousDisplay_);
 }
 
-int Session::Run(const std::string& commandLine, WinMainProc winMain) {
-  kernel::InstanceLock lock;
-  HINSTANCE previous = lock.AnotherInstanceRunning() ? HINSTANCE(kPreviousInstance) : HINSTANCE();
+int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances instances) {
+  std::optional<kernel::InstanceLock> lock;
+  if (instances == Instances::One) lock.emplace();
+  HINSTANCE previous =
+      lock && lock->AnotherInstanceRunning() ? HINSTANCE(kPreviousInstance) : HINSTANCE();
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back(0);
   const int status = winMain(HINSTANCE(kInstance), previous, line.data(), SW_SHOWNORMAL);

@@ -16,6 +16,10 @@ namespace platform::app {
 
 using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
+// Whether the program sees another instance that runs with the same Windows directory (One),
+// or runs beside any number of its kind and sees none (Many).
+enum class Instances { One, Many };
+
 class Session {
  public:
   // Without a display: GDI and windows in memory only.
@@ -29,7 +33,8 @@ class Session {
   // Runs the program with the command line until WinMain returns, then lets go of the icons it
   // loaded; the status with which the platform ended it, if it did (the display lost, the
   // recording done, a frame not written), else WinMain's result.
-  int Run(const std::string& commandLine, WinMainProc winMain);
+  int Run(const std::string& commandLine, WinMainProc winMain,
+          Instances instances = Instances::One);
 
  private:
   std::unique_ptr<display::Display> display_;

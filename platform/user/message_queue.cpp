@@ -1,6 +1,5 @@
 #include "user/message_queue.h"
 
-#include "base/exit_status.h"
 #include "gdi/screen_dc.h"
 #include "user/input.h"
 #include "user/timers.h"
@@ -149,8 +148,9 @@ void MessageQueue::Flush() {
 void MessageQueue::PumpInput(std::optional<std::uint32_t> deadline) {
   if (Ending()) return;
   std::vector<display::InputEvent> events;
-  if (!display::Display::Get().WaitForInput(deadline, events)) {
-    EndProgram(kStatusDisplayLost);
+  display::Display& display = display::Display::Get();
+  if (!display.WaitForInput(deadline, events)) {
+    EndProgram(display.EndStatus());
     return;
   }
   for (const display::InputEvent& e : events) DeliverInput(e);

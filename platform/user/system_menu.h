@@ -20,7 +20,6 @@ struct MenuItem {
 // The windows' own copies of the system menu.
 struct Menus {
   std::map<WORD, std::vector<MenuItem>> items;  // by menu handle
-  std::map<WORD, WORD> ofWindow;                // window handle to its menu's handle
   WORD lastHandle = 0x4000;
 };
 
