@@ -5,8 +5,8 @@
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
-#include "app/program.h"
 #include "user/dialog_manager.h"
 #include "user/message_queue.h"
 
@@ -67,13 +67,15 @@ DialogRun::DialogRun(platform::kernel::DialogTemplate dialog) : template_(std::m
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a temporary directory");
   windir_ = pattern;
   setenv("QUARBEL_WINDIR", windir_.c_str(), 1);
-  owned_ = std::make_unique<platform::display::HeadlessDisplay>(
+  auto display = std::make_unique<platform::display::HeadlessDisplay>(
       640, 480, std::vector<std::uint32_t>(640 * 480, kDesktop));
-  display_ = owned_.get();
-  display_->OnIdle([] { throw platform::user::ProgramExit{kStuck}; });
+  display_ = display.get();
+  session_.emplace(std::move(display));
+  display_->OnIdle([] { platform::user::EndProgram(kStuck); });
 }
 
 DialogRun::~DialogRun() {
+  session_.reset();
   std::error_code ec;
   std::filesystem::remove_all(windir_, ec);
   current = nullptr;
@@ -111,9 +113,9 @@ void DialogRun::Type(const std::string& text) {
 }
 
 int DialogRun::Run() {
-  if (!owned_) throw std::logic_error("a dialog runs once");
+  if (std::exchange(ran_, true)) throw std::logic_error("a dialog runs once");
   current = this;
-  return platform::app::RunProgram(std::move(owned_), "", &DialogRun::WinMain);
+  return session_->Run("", &DialogRun::WinMain);
 }
 
 int DialogRun::WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

@@ -103,7 +103,9 @@ class Display {
   virtual void FirstFrameShown() {}
   virtual void TickDone() {}
 
-  static void Install(std::unique_ptr<Display> display);
+  // Makes the display, which the program's session owns, the current one (nullptr: none) and
+  // returns the one that was.
+  static Display* MakeCurrent(Display* display);
   static Display& Get();
   static bool Installed();
 };

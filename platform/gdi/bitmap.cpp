@@ -1,6 +1,6 @@
 #include "gdi/bitmap.h"
 
-#include "gdi/pixel_pool.h"
+#include "gdi/gdi_state.h"
 
 namespace platform::gdi {
 
@@ -13,20 +13,20 @@ bool Bitmap::SizeAllowed(int width, int height, Format format) {
 int Bitmap::WidthBytes() const { return Mono() ? (width_ + 15) / 16 * 2 : width_ * 4; }
 
 Bitmap::~Bitmap() {
-  PixelPool<ColourPixel>::Get().Give(std::move(colour_));
-  PixelPool<MonoPixel>::Get().Give(std::move(mono_));
+  if (!colour_.empty()) GdiState::Current().colourPixels.Give(std::move(colour_));
+  if (!mono_.empty()) GdiState::Current().monoPixels.Give(std::move(mono_));
 }
 
 Surface Bitmap::Writable(bool zero) {
   const std::size_t count = static_cast<std::size_t>(width_) * height_;
   Surface s{.width = width_, .height = height_};
   if (Mono()) {
-    if (mono_.empty()) mono_ = PixelPool<MonoPixel>::Get().Take(count, zero);
+    if (mono_.empty()) mono_ = GdiState::Current().monoPixels.Take(count, zero);
     s.mono = mono_.data();
     return s;
   }
   if (colour_.empty()) {
-    colour_ = PixelPool<ColourPixel>::Get().Take(count, zero && !shared_);
+    colour_ = GdiState::Current().colourPixels.Take(count, zero && !shared_);
     if (shared_) std::copy(shared_->begin(), shared_->end(), colour_.begin());
     shared_.reset();
   }

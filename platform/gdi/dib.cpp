@@ -1,9 +1,9 @@
 // Bitmaps made from device-independent bitmaps: bitmap resources and icon images.
 #include "gdi/dib.h"
 
-#include <map>
 #include <memory>
 
+#include "gdi/gdi_state.h"
 #include "gdi/object_table.h"
 #include "kernel/resources.h"
 
@@ -25,13 +25,12 @@ std::vector<ColourPixel> Decode(const DibImage& img) {
 // Bitmap resources are decoded once: the program's resources stay where they are while it runs,
 // and every bitmap loaded from one shares its image until it is drawn on.
 HBITMAP ResourceBitmap(std::span<const std::uint8_t> resource) {
-  static std::map<const std::uint8_t*, SharedImage> decoded;
   const std::optional<DibImage> img = DibImage::Parse(resource);
   if (!img || img->BitsPerPixel() == 1 ||
       !Bitmap::SizeAllowed(img->Width(), img->Height(), Bitmap::Format::Colour)) {
     return CreateBitmapFromDib(resource);
   }
-  SharedImage& image = decoded[resource.data()];
+  SharedImage& image = GdiState::Current().resourceImages[resource.data()];
   if (!image) image = std::make_shared<const std::vector<ColourPixel>>(Decode(*img));
   return HBITMAP(ObjectTable::Get().Add(Bitmap(img->Width(), img->Height(), image)));
 }

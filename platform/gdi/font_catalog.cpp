@@ -5,11 +5,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "base/embedded.h"
+#include "gdi/gdi_state.h"
 
 namespace platform::gdi {
 namespace {
@@ -82,8 +82,7 @@ int MatchFace(const LOGFONT& lf) {
 }
 
 const FontFace& LoadedFace(int index) {
-  static std::map<int, std::unique_ptr<FontFace>> loaded;
-  auto& slot = loaded[index];
+  auto& slot = GdiState::Current().faces[index];
   if (!slot) {
     const FaceInfo& info = kFaces[index];
     auto face = FontFace::Load(embedded::Find(info.file), info.pixelSize, info.cellHeight);

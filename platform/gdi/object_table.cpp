@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gdi/font_catalog.h"
+#include "gdi/gdi_state.h"
 
 namespace platform::gdi {
 namespace {
@@ -25,8 +26,9 @@ Font StockFont(const LOGFONT& lf) { return Font{lf, MatchFace(lf)}; }
 }  // namespace
 
 ObjectTable& ObjectTable::Get() {
-  static ObjectTable table;
-  return table;
+  std::unique_ptr<ObjectTable>& table = GdiState::Current().objects;
+  if (!table) table.reset(new ObjectTable());
+  return *table;
 }
 
 ObjectTable::ObjectTable() : entries_(kHandles) {

@@ -1,22 +1,13 @@
 #include "user/focus.h"
 
 #include "display/display.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
 namespace {
 
-struct FocusState {
-  HWND active;
-  HWND focus;
-  HWND capture;
-  bool appActive = false;
-};
-
-FocusState& State() {
-  static FocusState state;
-  return state;
-}
+FocusState& State() { return UserState::Current().focus; }
 
 bool IsWithin(HWND hwnd, HWND ancestor) {
   WindowTable& table = WindowTable::Get();

@@ -1,10 +1,10 @@
 #include "user/input.h"
 
-#include <array>
 #include <cstdlib>
 
 #include "user/focus.h"
 #include "user/message_queue.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -12,18 +12,7 @@ namespace {
 
 constexpr DWORD kDoubleClickMs = 500;
 
-struct ClickState {
-  HWND hwnd;
-  int button = -1;
-  DWORD time = 0;
-  int x = 0;
-  int y = 0;
-};
-
-ClickState& LastClick() {
-  static ClickState click;
-  return click;
-}
+ClickState& LastClick() { return UserState::Current().input.lastClick; }
 
 // Input for a window that is disabled, or whose top-level window is, goes nowhere.
 bool Accepts(HWND hwnd) {
@@ -42,17 +31,9 @@ WPARAM MouseKeys(const display::KeyState& keys, WPARAM buttons) {
   return w;
 }
 
-WPARAM& ButtonsDown() {
-  static WPARAM buttons = 0;
-  return buttons;
-}
+WPARAM& ButtonsDown() { return UserState::Current().input.buttons; }
 
-// The shift keys as the input so far has left them. The display's own state is that of its
-// latest event, which may be ahead of the event being delivered.
-display::KeyState& Modifiers() {
-  static display::KeyState keys;
-  return keys;
-}
+display::KeyState& Modifiers() { return UserState::Current().input.modifiers; }
 
 void TrackModifier(WPARAM vk, bool down) {
   display::KeyState& keys = Modifiers();
@@ -61,10 +42,7 @@ void TrackModifier(WPARAM vk, bool down) {
   if (vk == VK_MENU) keys.alt = down;
 }
 
-std::array<bool, 256>& KeysTaken() {
-  static std::array<bool, 256> held{};
-  return held;
-}
+std::array<bool, 256>& KeysTaken() { return UserState::Current().input.keysTaken; }
 
 void DeliverKey(const display::InputEvent& e, bool down) {
   const display::KeyState keys = Modifiers();

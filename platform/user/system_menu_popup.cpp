@@ -8,17 +8,10 @@
 #include "user/controls/control_paint.h"
 #include "user/input.h"
 #include "user/system_menu.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
-namespace {
-
-constexpr char kMenuClass[] = "#32768";
-constexpr int kItemHeight = 18;
-constexpr int kSeparatorHeight = 8;
-constexpr int kTextLeft = 12;   // from the frame to the items' texts
-constexpr int kTextRight = 12;  // from the widest text to the frame
-constexpr int kShortcutGap = 24;
 
 struct PopupItem {
   MenuItem item{};
@@ -35,10 +28,16 @@ struct Popup {
   int shortcutLeft = 0;
 };
 
-Popup*& Current() {
-  static Popup* popup = nullptr;
-  return popup;
-}
+namespace {
+
+constexpr char kMenuClass[] = "#32768";
+constexpr int kItemHeight = 18;
+constexpr int kSeparatorHeight = 8;
+constexpr int kTextLeft = 12;   // from the frame to the items' texts
+constexpr int kTextRight = 12;  // from the widest text to the frame
+constexpr int kShortcutGap = 24;
+
+Popup*& Current() { return UserState::Current().popup; }
 
 // The popup that the menu's window paints, for as long as the menu is open.
 class OpenPopup {

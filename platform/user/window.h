@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/region.h"
@@ -101,6 +102,7 @@ class WindowTable {
   void Cover(const Window& w, Region& region, bool sameLevelAbove);
   HWND ChildAt(const Window& parent, int x, int y);
 
+  std::unordered_map<WORD, std::unique_ptr<Window>> slots_;
   std::vector<HWND> topLevels_;
   std::vector<std::shared_ptr<WindowClass>> classes_;
   WORD lastHandle_ = 0;

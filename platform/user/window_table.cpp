@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <unordered_map>
 
 #include "display/display.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -21,29 +21,19 @@ FrameMetrics FrameOf(DWORD style, DWORD exStyle) {
   return f;
 }
 
-namespace {
-std::unordered_map<WORD, std::unique_ptr<Window>>& Slots() {
-  static std::unordered_map<WORD, std::unique_ptr<Window>> slots;
-  return slots;
-}
-}  // namespace
-
-WindowTable& WindowTable::Get() {
-  static WindowTable table;
-  return table;
-}
+WindowTable& WindowTable::Get() { return UserState::Current().windows; }
 
 Window* WindowTable::Find(HWND hwnd) const {
   if (!hwnd) return nullptr;
-  auto it = Slots().find(hwnd.value);
-  return it == Slots().end() ? nullptr : it->second.get();
+  auto it = slots_.find(hwnd.value);
+  return it == slots_.end() ? nullptr : it->second.get();
 }
 
 WORD WindowTable::NextHandle() {
   for (int tries = 0; tries < 0x8000; ++tries) {
     lastHandle_ = static_cast<WORD>(lastHandle_ + 2);
     if (lastHandle_ == 0) lastHandle_ = 2;
-    if (!Slots().contains(lastHandle_)) return lastHandle_;
+    if (!slots_.contains(lastHandle_)) return lastHandle_;
   }
   return 0;
 }
@@ -52,7 +42,7 @@ Window& WindowTable::Add(Window w) {
   w.hwnd = HWND(NextHandle());
   auto owned = std::make_unique<Window>(std::move(w));
   Window& ref = *owned;
-  Slots()[ref.hwnd.value] = std::move(owned);
+  slots_[ref.hwnd.value] = std::move(owned);
   if (Window* parent = ref.Child() ? Find(ref.parent) : nullptr) {
     parent->children.push_back(ref.hwnd);
   } else {
@@ -67,7 +57,7 @@ void WindowTable::Remove(HWND hwnd) {
   auto drop = [hwnd](std::vector<HWND>& list) { std::erase(list, hwnd); };
   if (Window* parent = w->Child() ? Find(w->parent) : nullptr) drop(parent->children);
   drop(topLevels_);
-  Slots().erase(hwnd.value);
+  slots_.erase(hwnd.value);
 }
 
 bool WindowTable::Topmost(const Window& w) {

@@ -10,7 +10,7 @@ bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
                               std::vector<InputEvent>& events) {
   for (;;) {
     ReadEvents();
-    if (XConnection::Lost()) return false;
+    if (connection_->Lost()) return false;
     if (!queued_.empty()) {
       events.insert(events.end(), queued_.begin(), queued_.end());
       queued_.clear();
