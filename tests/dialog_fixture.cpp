@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/program.h"
+#include "pictures.h"
 #include "user/dialog_manager.h"
 #include "user/message_queue.h"
 
@@ -85,7 +86,10 @@ void DialogRun::WithOwner(int x, int y, int width, int height) {
 }
 
 void DialogRun::Then(std::function<void()> action) {
-  display_->At(next_, std::move(action));
+  display_->At(next_, [&display = *display_, action = std::move(action)] {
+    pictures::Take(display);
+    action();
+  });
   next_ += kStepMs;
 }
 
@@ -113,7 +117,9 @@ void DialogRun::Type(const std::string& text) {
 int DialogRun::Run() {
   if (!owned_) throw std::logic_error("a dialog runs once");
   current = this;
-  return platform::app::RunProgram(std::move(owned_), "", &DialogRun::WinMain);
+  const int result = platform::app::RunProgram(std::move(owned_), "", &DialogRun::WinMain);
+  pictures::Take(*display_);
+  return result;
 }
 
 int DialogRun::WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

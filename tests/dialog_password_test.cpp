@@ -12,6 +12,7 @@
 #include "display/headless/headless_display.h"
 #include "gdi/screen_dc.h"
 #include "password.h"
+#include "pictures.h"
 #include "qombix.h"
 #include "scenario.h"
 #include "skeleton.h"
@@ -54,7 +55,10 @@ class Locked {
   HeadlessDisplay& display() { return scenario_.Display(); }
 
   void Then(std::function<void()> step) {
-    display().At(time_, std::move(step));
+    display().At(time_, [&display = display(), step = std::move(step)] {
+      pictures::Take(display);
+      step();
+    });
     time_ += kStepMs;
   }
   void Key(WORD vk, unsigned char ch = 0) {

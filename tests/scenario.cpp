@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/program.h"
+#include "pictures.h"
 #include "skeleton.h"
 #include "user/message_queue.h"
 
@@ -48,11 +49,14 @@ std::string Scenario::ReadIni() const {
 
 int Scenario::Run(const std::string& commandLine) {
   display_->OnFrame([this](int tick) {
+    if (tick == 0) pictures::Take(*display_);
     for (auto& check : checks_) check(tick);
     if (tick == stopTick_) throw platform::user::ProgramExit{kStopped};
   });
   if (!owned_) throw std::logic_error("a scenario runs once");
-  return platform::app::RunProgram(std::move(owned_), commandLine, WinMain);
+  const int status = platform::app::RunProgram(std::move(owned_), commandLine, WinMain);
+  pictures::Take(*display_);
+  return status;
 }
 
 std::uint32_t Scenario::Pixel(int x, int y) const {
