@@ -12,6 +12,7 @@
 
 #include "app/png.h"
 #include "base/exit_status.h"
+#include "case_name.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOptions{"--record DIR/o --desktop DIR/text.png /s", "not a PNG"},
                     BadOptions{"--record", "--record"},
                     BadOptions{"--frames 3 /s", "go with --record"},
-                    BadOptions{"--bogus /s", "unknown option --bogus"}));
+                    BadOptions{"--bogus /s", "unknown option --bogus"}),
+    case_name::CaseName());
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "display/headless/headless_display.h"
 #include "gdi/screen_dc.h"
 #include "password.h"
@@ -173,7 +174,8 @@ TEST_P(RightPassword, InAnyLetterCaseEndsTheSaver) {
   EXPECT_EQ(locked.Run(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RightPassword, testing::Values("Geheim", "GEHEIM", "geheim"));
+INSTANTIATE_TEST_SUITE_P(Cases, RightPassword, testing::Values("Geheim", "GEHEIM", "geheim"),
+                         case_name::CaseName());
 
 TEST(PasswordDialog, WrongPasswordShowsTheBoxThenTheSaverGoesOn) {
   Locked locked;

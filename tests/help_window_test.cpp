@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "case_name.h"
 #include "dialog_test_support.h"
 #include "gdi/screen_dc.h"
 #include "kernel_test_support.h"
@@ -212,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailedRequest{"TooLarge", TooLarge, "control.hlp", HELP_CONTEXT, 9000},
         FailedRequest{"DirectoryInItsPlace", DirectoryInItsPlace, "control.hlp", HELP_CONTEXT,
                       9000},
-        FailedRequest{"PathToNothing", Shipped, "/nonexistent/control.hlp", HELP_CONTEXT, 9000}));
+        FailedRequest{"PathToNothing", Shipped, "/nonexistent/control.hlp", HELP_CONTEXT, 9000}),
+    case_name::CaseName());
 
 TEST_F(HelpWindowTest, AFailedRequestLeavesTheOpenWindowAsItWas) {
   InstallShippedFile();
@@ -277,10 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
     Help, UserCloses,
     testing::Values(CloseCase{"Escape", [](auto& d) { dialog_test::Key(d, VK_ESCAPE); }},
                     CloseCase{"AltF4", [](auto& d) { dialog_test::KeyWith(d, VK_MENU, VK_F4); }},
-                    CloseCase{"SystemMenuClose", [](auto& d) {
+                    CloseCase{"SystemMenuClose",
+                              [](auto& d) {
                                 dialog_test::KeyWith(d, VK_MENU, VK_SPACE, ' ');
                                 dialog_test::Key(d, 'S', 's');
-                              }}));
+                              }}),
+    case_name::CaseName());
 
 TEST_F(HelpWindowTest, TheDialogGoesOnBesideIt) {
   InstallShippedFile();
