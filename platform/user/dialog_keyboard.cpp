@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/code_page_1252.h"
+#include "gdi/mnemonic.h"
 #include "user/controls.h"
 #include "user/dialog_manager.h"
 #include "user/dialog_state.h"
@@ -61,16 +62,6 @@ HWND NextInGroup(HWND dialog, HWND from, bool previous) {
   return HWND();
 }
 
-// The character that & marks in a text; 0 when none ("&&" is a plain &).
-unsigned char MnemonicOf(std::string_view text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] != '&') return static_cast<unsigned char>(text[i + 1]);
-    ++i;
-  }
-  return 0;
-}
-
 void UseMnemonic(HWND dialog, HWND control, LRESULT code) {
   if ((code & DLGC_STATIC) != 0) {
     // A label hands the focus on to the tab stop after it.
@@ -101,7 +92,7 @@ bool Mnemonic(HWND dialog, HWND from, unsigned char ch) {
     if ((code & DLGC_HASSETSEL) != 0) continue;
     if ((code & DLGC_STATIC) != 0 && (GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX) != 0) continue;
     Window* w = WindowTable::Get().Find(c);
-    unsigned char mark = w != nullptr ? MnemonicOf(w->text) : 0;
+    unsigned char mark = w != nullptr ? gdi::MnemonicOf(w->text) : 0;
     if (mark != 0 && cp1252::ToUpper(mark) == wanted) {
       UseMnemonic(dialog, c, code);
       return true;
