@@ -21,11 +21,9 @@ const std::vector<HWND>* ControlsOf(HWND dialog) {
 
 // The control of the dialog that is or holds the window.
 HWND ControlHolding(HWND dialog, HWND hwnd) {
-  for (HWND h = hwnd; h; h = GetParent(h)) {
-    if (GetParent(h) == dialog && (GetWindowLong(h, GWL_STYLE) & WS_CHILD) != 0) return h;
-    if ((GetWindowLong(h, GWL_STYLE) & WS_CHILD) == 0) break;
-  }
-  return HWND();
+  Window* w = WindowTable::Get().FindUp(
+      hwnd, [&](const Window& up) { return up.Child() && up.parent == dialog; });
+  return w != nullptr ? w->hwnd : HWND();
 }
 
 bool Usable(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
@@ -198,7 +196,7 @@ HWND GetNextDlgTabItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious) {
 // other messages are translated and dispatched here. Messages for other windows are not the
 // dialog's.
 BOOL IsDialogMessage(HWND hwndDlg, LPMSG lpmsg) {
-  if (!hwndDlg || lpmsg == nullptr || !WithinDialog(lpmsg->hwnd, hwndDlg)) return FALSE;
+  if (!hwndDlg || lpmsg == nullptr || !IsWithin(lpmsg->hwnd, hwndDlg)) return FALSE;
   if (DialogKey(hwndDlg, *lpmsg)) return TRUE;
   TranslateMessage(lpmsg);
   DispatchMessage(lpmsg);

@@ -18,8 +18,6 @@ struct DialogState {
 };
 
 DialogState* FindDialogState(HWND dialog);
-// Whether the window is the dialog or one of its child windows.
-bool WithinDialog(HWND hwnd, HWND dialog);
 DialogState& AddDialogState(HWND dialog, DialogState state);
 // The dialog is gone: its font, if it made one, goes with it.
 void DropDialogState(HWND dialog);

@@ -18,15 +18,6 @@ FocusState& State() {
   return state;
 }
 
-bool IsWithin(HWND hwnd, HWND ancestor) {
-  WindowTable& table = WindowTable::Get();
-  for (Window* w = table.Find(hwnd); w != nullptr;
-       w = w->Child() ? table.Find(w->parent) : nullptr) {
-    if (w->hwnd == ancestor) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool Activate(HWND hwnd) {
