@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/png.h"
 #include "base/exit_status.h"
@@ -74,6 +76,27 @@ TEST_F(ProgramRun, TheDesktopPictureIsWhatTheSaverPullsBackIn) {
   // After one tick the picture's first 5 columns stand at the right edge.
   EXPECT_EQ(frame->pixels[10 * 64 + 63], 0x00FF8000u);
   EXPECT_EQ(frame->pixels[10 * 64 + 50], 0u);
+}
+
+// The built-in desktop and the walk on screens as small as one pixel, and on a narrow, tall one.
+TEST_F(ProgramRun, EveryScreenSizeIsDrawn) {
+  std::vector<std::pair<int, int>> sizes{{4, 4000}};
+  for (int width = 1; width <= 20; ++width) {
+    for (int height = 1; height <= 20; ++height) sizes.emplace_back(width, height);
+  }
+  for (auto [width, height] : sizes) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    const fs::path out = dir_ / size;
+    std::string err;
+    ASSERT_EQ(Run("--record " + out.string() + " --frames 2 --size " + size + " /s", err), 0)
+        << err;
+    std::string error;
+    auto frame = platform::app::ReadPng((out / "frame-0002.png").string(), error);
+    ASSERT_TRUE(frame) << error;
+    EXPECT_EQ(frame->width, width);
+    EXPECT_EQ(frame->height, height);
+  }
 }
 
 struct BadOptions {

@@ -11,6 +11,7 @@
 
 #include "app/png.h"
 #include "base/exit_status.h"
+#include "walk_on_screen.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -23,53 +24,10 @@ using x11test::XvfbServer;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// The desktop of these tests: every pixel says which column and row of the picture it is, and
-// none is black.
-std::uint32_t Desktop(int x, int y) {
-  return (0x80u | static_cast<std::uint32_t>(x >> 8)) << 16 |
-         static_cast<std::uint32_t>(x & 0xFF) << 8 | static_cast<std::uint32_t>(y & 0xFF);
-}
-
-// Rows between the prompt at the top and the walking man at the bottom.
-constexpr int kClearTop = 40;
-constexpr int kClearBottom = kHeight - 200;
-
-int NonBlack(const Screenshot& shot, int left, int top, int right, int bottom) {
-  int count = 0;
-  for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y) {
-    for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) {
-      if (shot.At(x, y) != 0) ++count;
-    }
-  }
-  return count;
-}
-
-// The column where the picture's left edge stands, seen in a row clear of the prompt and the
-// man; none while the screen is black there.
-std::optional<int> PictureEdge(const Screenshot& shot) {
-  const int row = (kClearTop + kClearBottom) / 2;
-  for (int x = 0; x < shot.width; ++x) {
-    if (shot.At(x, row) != 0) return x;
-  }
-  return std::nullopt;
-}
-
-// What a screenshot shows of the walk; empty when it is right, else what is wrong.
-std::string WalkProblems(const Screenshot& shot, int edge) {
-  std::ostringstream problems;
-  int wrong = 0;
-  for (int y = kClearTop; y < kClearBottom; ++y) {
-    for (int x = edge; x < shot.width; ++x) wrong += shot.At(x, y) != Desktop(x - edge, y);
-  }
-  if (wrong > 0) problems << wrong << " pixels of the strip are not the picture's first columns; ";
-  const int lit = NonBlack(shot, 0, kClearTop, edge, kClearBottom);
-  if (lit > 0) problems << lit << " pixels left of the picture are not black; ";
-  if (NonBlack(shot, edge - 170, kHeight - 190, edge, kHeight) < 1000) {
-    problems << "no man at the bottom beside the picture's edge; ";
-  }
-  if (NonBlack(shot, 0, 0, 100, 30) < 20) problems << "no prompt at the top left; ";
-  return problems.str();
-}
+using walktest::Desktop;
+using walktest::NonBlack;
+using walktest::PictureEdge;
+using walktest::WalkProblems;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path);

@@ -669,24 +669,22 @@ INSTANTIATE_TEST_SUITE_P(Help, EndingAfterHelp,
                          testing::Values(EndCase{"WithOk", true}, EndCase{"WithCancel", false}),
                          case_name::CaseName());
 
-TEST_F(ChangeModeTest, WithoutAHelpFileAMessageSaysSoAndTheDialogGoesOn) {
+TEST_F(ChangeModeTest, WithoutAHelpFileAMessageNamesItAndTheDialogGoesOn) {
   OpenChangeDialog();
   Click([this] { return ChangeItem(IDD_HELP); });
   steps_.Then([this] {
     HWND box = GetActiveWindow();
-    EXPECT_EQ(TextOf(box), "Quarbel");
-    EXPECT_EQ(TextOf(GetDlgItem(box, kBoxTextId)), kNoHelpText);
+    EXPECT_EQ(TextOf(box), "Help");
+    EXPECT_EQ(TextOf(GetDlgItem(box, kBoxTextId)),
+              "Cannot find the Help file control.hlp.\n\nCopy it to " +
+                  (s_.WindowsDirectory() / "control.hlp").string() + ", and then try again.");
     EXPECT_TRUE(GetDlgItem(box, IDOK));
     EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
-    const RECT client = dialog_test::ClientOnScreen(box);
-    RECT text;
-    GetWindowRect(GetDlgItem(box, kBoxTextId), &text);
-    EXPECT_LT(text.left - client.left, 32) << "no icon";
     EXPECT_FALSE(Help());
     Key(Display(), VK_RETURN);
   });
   steps_.Then([this] {
-    EXPECT_EQ(GetActiveWindow(), ChangeDialog());
+    EXPECT_EQ(GetActiveWindow(), ChangeDialog()) << "no second box";
     EXPECT_EQ(GetFocus(), ChangeItem(IDD_HELP));
   });
   TypeInto(IDD_OLDPW, "Sesam");
@@ -698,6 +696,27 @@ TEST_F(ChangeModeTest, WithoutAHelpFileAMessageSaysSoAndTheDialogGoesOn) {
   EXPECT_EQ(StoredPassword(), Scrambled("Neu"));
 }
 
+TEST_F(ChangeModeTest, AHelpRequestNotTakenSaysSoWithTheStringTablesText) {
+  kernel_test::WriteBytes((s_.WindowsDirectory() / "control.hlp").string(),
+                          ":topic 1 Inhalt\nKein Wort \xFC"
+                          "ber Kennw\xF6rter.\n");
+  OpenChangeDialog();
+  Click([this] { return ChangeItem(IDD_HELP); });
+  steps_.Then([this] {
+    HWND box = GetActiveWindow();
+    EXPECT_EQ(TextOf(box), "Quarbel");
+    EXPECT_EQ(TextOf(GetDlgItem(box, kBoxTextId)), kNoHelpText);
+    const RECT client = dialog_test::ClientOnScreen(box);
+    RECT text;
+    GetWindowRect(GetDlgItem(box, kBoxTextId), &text);
+    EXPECT_LT(text.left - client.left, 32) << "no icon";
+    EXPECT_FALSE(Help());
+    Key(Display(), VK_RETURN);
+  });
+  steps_.Then([this] { EXPECT_EQ(GetActiveWindow(), ChangeDialog()); });
+  EXPECT_EQ(Run(), 1);
+}
+
 TEST_F(ChangeModeTest, AfterAFailedRequestTheDialogLeavesHelpAlone) {
   InstallHelpFile();
   OpenChangeDialog();
@@ -705,7 +724,9 @@ TEST_F(ChangeModeTest, AfterAFailedRequestTheDialogLeavesHelpAlone) {
   DragHelpAside();
   steps_.Then([this] {
     ASSERT_TRUE(Help());
-    std::filesystem::remove(s_.WindowsDirectory() / "control.hlp");
+    // The file now has no topic on passwords: the engine does not take the request.
+    kernel_test::WriteBytes((s_.WindowsDirectory() / "control.hlp").string(),
+                            ":topic 1 Inhalt\nText\n");
     ClickOn(Display(), ChangeItem(IDD_HELP));
   });
   steps_.Then([this] {

@@ -91,6 +91,10 @@ bool ChildProcess::Running() {
   return !status_;
 }
 
+void ChildProcess::Signal(int signal) {
+  if (Running()) kill(pid_, signal);
+}
+
 std::optional<int> ChildProcess::Wait(std::chrono::seconds limit) {
   PollUntil([this] { return !Running(); }, limit);
   return status_;

@@ -30,6 +30,8 @@ class ChildProcess {
 
   bool Started() const { return pid_ > 0; }
   bool Running();
+  // Sends it a signal while it runs.
+  void Signal(int signal);
   // The wait status once it has ended; nullopt when it still runs after `limit`, a guard against
   // a hanging test rather than a measure of anything.
   std::optional<int> Wait(std::chrono::seconds limit = std::chrono::seconds(30));

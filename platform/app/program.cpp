@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/desktop_picture.h"
@@ -26,7 +27,7 @@ constexpr WORD kPreviousInstance = 0x1C0E;
 }  // namespace
 
 int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
-               WinMainProc winMain) {
+               WinMainProc winMain, Instances instances) {
   display::Display::Install(std::move(display));
   display::Display& d = display::Display::Get();
   gdi::Screen::Init(d.Width(), d.Height(), d.Framebuffer());
@@ -34,8 +35,10 @@ int RunProgram(std::unique_ptr<display::Display> display, const std::string& com
   user::KeepDesktop();
   user::RegisterControlClasses();
 
-  kernel::InstanceLock lock;
-  HINSTANCE previous = lock.AnotherInstanceRunning() ? HINSTANCE(kPreviousInstance) : HINSTANCE();
+  std::optional<kernel::InstanceLock> lock;
+  if (instances == Instances::One) lock.emplace();
+  HINSTANCE previous =
+      lock && lock->AnotherInstanceRunning() ? HINSTANCE(kPreviousInstance) : HINSTANCE();
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back(0);
   int status;
@@ -66,6 +69,15 @@ int Main(int argc, char** argv, WinMainProc winMain) {
                                                                std::move(*desktop));
     RecordFrames(*headless, options.record, options.frames);
     display = std::move(headless);
+  } else if (options.hack) {
+    // xscreensaver runs one hack on each screen, and restarts one that ends at once.
+    std::string error;
+    display = display::CreateX11HackDisplay(options.hack->window, error);
+    if (!display) {
+      std::fprintf(stderr, "quarbel: %s\n", error.c_str());
+      return kStatusNoDisplay;
+    }
+    return RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
   } else {
     std::string error;
     display = display::CreateX11Display(error);

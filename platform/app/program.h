@@ -11,10 +11,14 @@ namespace platform::app {
 
 using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
+// Whether the program sees another instance that runs with the same Windows directory (One),
+// or runs beside any number of its kind and sees none (Many).
+enum class Instances { One, Many };
+
 // Runs the program on the given display with the given command line, as the start-up code
 // does once it has parsed its options; returns the exit status.
 int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
-               WinMainProc winMain);
+               WinMainProc winMain, Instances instances = Instances::One);
 
 // `quarbel [platform options] [command line of the saver]`.
 int Main(int argc, char** argv, WinMainProc winMain);

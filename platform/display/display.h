@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "base/region.h"
 
 namespace platform::display {
@@ -89,6 +90,8 @@ class Display {
   // arrived. Returns false when the display is gone and the program must end.
   virtual bool WaitForInput(std::optional<std::uint32_t> deadline,
                             std::vector<InputEvent>& events) = 0;
+  // The status that the program ends with once WaitForInput has returned false.
+  virtual int EndStatus() const { return kStatusDisplayLost; }
 
   // Called once the first window has been shown and erased, and after each timer tick's
   // message has been handled.

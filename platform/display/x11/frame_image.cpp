@@ -73,11 +73,12 @@ std::uint32_t* FrameImage::Row(int y) const {
                                           static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line);
 }
 
-bool FrameImage::ReadScreen() {
+bool FrameImage::ReadScreen() { return Read(connection_.root()); }
+
+bool FrameImage::Read(Drawable drawable) {
   ::Display* display = connection_.display();
-  const Window root = connection_.root();
-  if (shared_) return XShmGetImage(display, root, image_, 0, 0, AllPlanes);
-  return XGetSubImage(display, root, 0, 0, connection_.width(), connection_.height(), AllPlanes,
+  if (shared_) return XShmGetImage(display, drawable, image_, 0, 0, AllPlanes);
+  return XGetSubImage(display, drawable, 0, 0, connection_.width(), connection_.height(), AllPlanes,
                       ZPixmap, image_, 0, 0) != nullptr;
 }
 

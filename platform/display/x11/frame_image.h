@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "base/region.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/xlib.h"
-#include "base/region.h"
 // After Xlib: see xlib.h.
 #include <X11/extensions/XShm.h>
 
@@ -28,6 +28,8 @@ class FrameImage {
 
   // Reads what the root window shows into the image; false when the server refused.
   bool ReadScreen();
+  // Reads a window or pixmap of the image's size, visual and depth into the image.
+  bool Read(Drawable drawable);
   // Copies the part `r` of `pixels`, XRGB pixels of the screen's size, into the image.
   void CopyIn(const std::uint32_t* pixels, const Rect& r);
   // Copies the whole image out as XRGB pixels.

@@ -15,4 +15,9 @@ namespace platform::display {
 // false.
 std::unique_ptr<Display> CreateX11Display(std::string& error);
 
+// Opens the display named by $DISPLAY to draw into another program's window, as an xscreensaver
+// hack does (`window` 0: the root window). nullptr, with `error` set, when there is no display
+// or no such window.
+std::unique_ptr<Display> CreateX11HackDisplay(unsigned long window, std::string& error);
+
 }  // namespace platform::display

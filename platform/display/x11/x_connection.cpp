@@ -60,6 +60,14 @@ int BitsPerPixel(::Display* display, int depth) {
 }  // namespace
 
 std::unique_ptr<XConnection> XConnection::Open(std::string& error) {
+  std::unique_ptr<XConnection> connection = OpenFor(None, error);
+  if (connection == nullptr) return nullptr;
+  error = connection->UnsupportedFormat();
+  if (!error.empty()) return nullptr;
+  return connection;
+}
+
+std::unique_ptr<XConnection> XConnection::OpenFor(Window target, std::string& error) {
   XSetErrorHandler(OnProtocolError);
   XSetIOErrorHandler(OnConnectionLost);
   ::Display* display = XOpenDisplay(nullptr);
@@ -69,24 +77,34 @@ std::unique_ptr<XConnection> XConnection::Open(std::string& error) {
     return nullptr;
   }
   XSetIOErrorExitHandler(display, ContinueWithoutServer, nullptr);
-  std::unique_ptr<XConnection> connection(new XConnection(display));
-  error = connection->UnsupportedFormat();
-  if (!error.empty()) return nullptr;
-  return connection;
+  const Window window = target != None ? target : DefaultRootWindow(display);
+  XWindowAttributes attributes{};
+  g_requestFailed = false;
+  const bool found = XGetWindowAttributes(display, window, &attributes) != 0 && !g_requestFailed;
+  g_requestFailed = false;
+  if (!found) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "there is no window 0x%lx on the X display", window);
+    error = text;
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  return std::unique_ptr<XConnection>(new XConnection(display, window, attributes));
 }
 
-XConnection::XConnection(::Display* display)
+XConnection::XConnection(::Display* display, Window target, const XWindowAttributes& attributes)
     : display_(display),
-      screen_(DefaultScreen(display)),
-      root_(RootWindow(display, screen_)),
-      visual_(DefaultVisual(display, screen_)),
-      depth_(DefaultDepth(display, screen_)),
-      width_(DisplayWidth(display, screen_)),
-      height_(DisplayHeight(display, screen_)),
+      target_(target),
+      screen_(XScreenNumberOfScreen(attributes.screen)),
+      root_(attributes.root),
+      visual_(attributes.visual),
+      depth_(attributes.depth),
+      width_(attributes.width),
+      height_(attributes.height),
       atoms_(InternAtoms(display)) {
   XGCValues values{};
   values.graphics_exposures = False;
-  gc_ = XCreateGC(display, root_, GCGraphicsExposures, &values);
+  gc_ = XCreateGC(display, target_, GCGraphicsExposures, &values);
   invisibleCursor_ = MakeInvisibleCursor(display, root_);
 }
 

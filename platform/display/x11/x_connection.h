@@ -22,11 +22,18 @@ class XConnection {
   // `error` set, when there is none or when its screen is not one of 32-bit XRGB pixels (24 or
   // 32-bit TrueColor).
   static std::unique_ptr<XConnection> Open(std::string& error);
+  // Opens the display to draw into another program's window (None: the default screen's root
+  // window): its screen, size, visual and depth are the connection's. nullptr, with `error`
+  // set, when there is no display or no such window; the window's format is not checked (see
+  // UnsupportedFormat).
+  static std::unique_ptr<XConnection> OpenFor(Window target, std::string& error);
   ~XConnection();
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
 
   ::Display* display() const { return display_; }
+  // The window drawn into: the one given to OpenFor, else the root window.
+  Window target() const { return target_; }
   int screen() const { return screen_; }
   Window root() const { return root_; }
   Visual* visual() const { return visual_; }
@@ -46,11 +53,14 @@ class XConnection {
   // the program must end; freeing what the client holds still works.
   static bool Lost();
 
- private:
-  explicit XConnection(::Display* display);
+  // Why the pixels of the connection's visual cannot be drawn in; empty when they can.
   std::string UnsupportedFormat() const;
 
+ private:
+  XConnection(::Display* display, Window target, const XWindowAttributes& attributes);
+
   ::Display* display_;
+  Window target_;
   int screen_;
   Window root_;
   Visual* visual_;
