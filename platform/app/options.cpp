@@ -43,6 +43,14 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 
 ParsedOptions Ends(int status) { return ParsedOptions{{}, status}; }
 
+// What --help and --version print; status 2 when it cannot all be written (a full disk...).
+int PrintOut(const std::string& text) {
+  const bool written = std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0;
+  if (written) return 0;
+  std::fputs("quarbel: cannot write to standard output\n", stderr);
+  return kStatusUsage;
+}
+
 // Takes `--root` and `--window-id ID` out of the arguments, wherever they stand.
 ParsedOptions TakeHackOptions(std::vector<char*>& args) {
   bool root = false;
@@ -120,14 +128,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     std::string_view arg = argv[i];
     std::string text;
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return Ends(0);
-    }
+    if (arg == "--help") return Ends(PrintOut(kUsage));
     if (arg == "--version") {
       const kernel::ModuleDefinition& def = kernel::ProgramModuleDefinition();
-      std::printf("quarbel 1.0: module %s, \"%s\"\n", def.name.c_str(), def.description.c_str());
-      return Ends(0);
+      return Ends(PrintOut("quarbel 1.0: module " + def.name + ", \"" + def.description + "\"\n"));
     }
     if (arg == "--record") {
       if (!value(options.record)) return Ends(UsageError("--record needs a directory"));

@@ -1,5 +1,6 @@
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 
 #include "display/x11/keymap.h"
@@ -23,6 +24,10 @@ bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
       const auto left = static_cast<std::int32_t>(*deadline - Now());
       if (left <= 0) return true;
       timeout = left;
+    }
+    if (const std::optional<std::uint32_t> retry = GrabRetryDue()) {
+      const int untilRetry = std::max(static_cast<std::int32_t>(*retry - Now()), 0);
+      timeout = timeout < 0 ? untilRetry : std::min(timeout, untilRetry);
     }
     XFlush(display);
     if (XEventsQueued(display, QueuedAlready) > 0) continue;

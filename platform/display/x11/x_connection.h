@@ -19,8 +19,8 @@ struct Atoms {
 class XConnection {
  public:
   // Opens the display that $DISPLAY names and installs the error handlers. nullptr, with
-  // `error` set, when there is none or when its screen is not one of 32-bit XRGB pixels (24 or
-  // 32-bit TrueColor).
+  // `error` set, when there is none or when its screen is not TrueColor of 16 or 32 bits per
+  // pixel (depths 15, 16, 24, 30 and 32).
   static std::unique_ptr<XConnection> Open(std::string& error);
   // Opens the display to draw into another program's window (None: the default screen's root
   // window): its screen, size, visual and depth are the connection's. nullptr, with `error`
