@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "pictures.h"
 #include "user/dialog_manager.h"
 #include "user/message_queue.h"
 
@@ -87,7 +88,10 @@ void DialogRun::WithOwner(int x, int y, int width, int height) {
 }
 
 void DialogRun::Then(std::function<void()> action) {
-  display_->At(next_, std::move(action));
+  display_->At(next_, [&display = *display_, action = std::move(action)] {
+    pictures::Take(display);
+    action();
+  });
   next_ += kStepMs;
 }
 
@@ -115,7 +119,9 @@ void DialogRun::Type(const std::string& text) {
 int DialogRun::Run() {
   if (std::exchange(ran_, true)) throw std::logic_error("a dialog runs once");
   current = this;
-  return session_->Run("", &DialogRun::WinMain);
+  const int result = session_->Run("", &DialogRun::WinMain);
+  pictures::Take(*display_);
+  return result;
 }
 
 int DialogRun::WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

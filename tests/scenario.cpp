@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "child_process.h"
+#include "pictures.h"
 #include "skeleton.h"
 #include "user/message_queue.h"
 
@@ -52,13 +53,16 @@ std::string Scenario::ReadIni() const {
 
 int Scenario::Run(const std::string& commandLine) {
   display_->OnFrame([this](int tick) {
+    if (tick == 0) pictures::Take(*display_);
     for (auto& check : checks_) check(tick);
     if (tick == stopTick_) platform::user::EndProgram(kStopped);
   });
   if (std::exchange(ran_, true)) throw std::logic_error("a scenario runs once");
   // The saver's globals start at 0 in a new process only.
   if (!child_process::ContinueTestInChild()) return kStopped;
-  return session_->Run(commandLine, WinMain);
+  const int status = session_->Run(commandLine, WinMain);
+  pictures::Take(*display_);
+  return status;
 }
 
 std::uint32_t Scenario::Pixel(int x, int y) const {

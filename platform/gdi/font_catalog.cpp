@@ -50,7 +50,6 @@ bool IsFixedPitchName(std::string_view name) {
   return false;
 }
 
-constexpr int kFixedPitch = 1;
 constexpr int kSystemCellHeight = 16;
 
 }  // namespace
@@ -59,7 +58,7 @@ std::span<const FaceInfo> EmbeddedFaces() { return kFaces; }
 
 int MatchFace(const LOGFONT& lf) {
   const std::string_view name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-  const bool fixed = IsFixedPitchName(name) || (lf.lfPitchAndFamily & 3) == kFixedPitch;
+  const bool fixed = IsFixedPitchName(name) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
   const bool bold = lf.lfWeight >= 600;
   const bool byEm = lf.lfHeight < 0;
   const int wanted = lf.lfHeight == 0 ? kSystemCellHeight : std::abs(lf.lfHeight);

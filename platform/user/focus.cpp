@@ -9,15 +9,6 @@ namespace {
 
 FocusState& State() { return UserState::Current().focus; }
 
-bool IsWithin(HWND hwnd, HWND ancestor) {
-  WindowTable& table = WindowTable::Get();
-  for (Window* w = table.Find(hwnd); w != nullptr;
-       w = w->Child() ? table.Find(w->parent) : nullptr) {
-    if (w->hwnd == ancestor) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool Activate(HWND hwnd) {

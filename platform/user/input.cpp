@@ -16,12 +16,8 @@ ClickState& LastClick() { return UserState::Current().input.lastClick; }
 
 // Input for a window that is disabled, or whose top-level window is, goes nowhere.
 bool Accepts(HWND hwnd) {
-  WindowTable& table = WindowTable::Get();
-  for (Window* w = table.Find(hwnd); w != nullptr;
-       w = w->Child() ? table.Find(w->parent) : nullptr) {
-    if (!w->Enabled()) return false;
-  }
-  return hwnd ? true : false;
+  return hwnd &&
+         WindowTable::Get().FindUp(hwnd, [](const Window& up) { return !up.Enabled(); }) == nullptr;
 }
 
 WPARAM MouseKeys(const display::KeyState& keys, WPARAM buttons) {

@@ -15,13 +15,7 @@ bool InRange(UINT message, UINT first, UINT last) {
   return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
-bool ForWindow(HWND hwnd, HWND filter) {
-  if (!filter) return true;
-  for (HWND h = hwnd; h; h = GetParent(h)) {
-    if (h == filter) return true;
-  }
-  return false;
-}
+bool ForWindow(HWND hwnd, HWND filter) { return !filter || IsWithin(hwnd, filter); }
 
 }  // namespace
 

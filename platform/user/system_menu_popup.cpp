@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/code_page_1252.h"
+#include "gdi/mnemonic.h"
 #include "user/classic_style.h"
 #include "user/controls/control_paint.h"
 #include "user/input.h"
@@ -135,12 +136,8 @@ int Step(const Popup& popup, int direction) {
 int ItemWithMnemonic(const Popup& popup, unsigned char ch) {
   const unsigned char wanted = cp1252::ToUpper(ch);
   for (size_t i = 0; i < popup.items.size(); ++i) {
-    const std::string& label = popup.items[i].label;
-    size_t mark = label.find('&');
-    if (mark != std::string::npos && mark + 1 < label.size() &&
-        cp1252::ToUpper(static_cast<unsigned char>(label[mark + 1])) == wanted) {
-      return static_cast<int>(i);
-    }
+    const unsigned char mark = gdi::MnemonicOf(popup.items[i].label);
+    if (mark != 0 && cp1252::ToUpper(mark) == wanted) return static_cast<int>(i);
   }
   return -1;
 }

@@ -68,6 +68,15 @@ class WindowTable {
   static WindowTable& Get();
 
   Window* Find(HWND hwnd) const;
+  // The window, then the parents it shows inside, up to its top-level window: the first for
+  // which `found` holds; nullptr when none does.
+  template <class Predicate>
+  Window* FindUp(HWND hwnd, Predicate found) const {
+    for (Window* w = Find(hwnd); w != nullptr; w = w->Child() ? Find(w->parent) : nullptr) {
+      if (found(*w)) return w;
+    }
+    return nullptr;
+  }
   Window& Add(Window w);
   void Remove(HWND hwnd);
 
@@ -130,6 +139,8 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The top-level window that a window belongs to.
 HWND TopLevelOf(HWND hwnd);
+// Whether the window is `ancestor` or one of its child windows, at any depth.
+bool IsWithin(HWND hwnd, HWND ancestor);
 
 // Tells the display what became of a top-level window: where it is, its title, whether it shows.
 void TellDisplay(const Window& w);

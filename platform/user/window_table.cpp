@@ -96,10 +96,7 @@ Rect WindowTable::ClientRect(const Window& w) const {
 }
 
 bool WindowTable::ShownOnScreen(const Window& w) {
-  for (const Window* cur = &w; cur != nullptr; cur = cur->Child() ? Find(cur->parent) : nullptr) {
-    if (!cur->Visible()) return false;
-  }
-  return true;
+  return FindUp(w.hwnd, [](const Window& up) { return !up.Visible(); }) == nullptr;
 }
 
 void WindowTable::Cover(const Window& w, Region& region, bool sameLevelAbove) {
@@ -187,14 +184,13 @@ void TellDisplay(const Window& w) {
 }
 
 HWND TopLevelOf(HWND hwnd) {
-  WindowTable& table = WindowTable::Get();
-  Window* w = table.Find(hwnd);
-  while (w != nullptr && w->Child()) {
-    Window* parent = table.Find(w->parent);
-    if (parent == nullptr) break;
-    w = parent;
-  }
+  Window* w = WindowTable::Get().FindUp(hwnd, [](const Window& up) { return !up.Child(); });
   return w != nullptr ? w->hwnd : HWND();
+}
+
+bool IsWithin(HWND hwnd, HWND ancestor) {
+  return WindowTable::Get().FindUp(hwnd, [&](const Window& up) { return up.hwnd == ancestor; }) !=
+         nullptr;
 }
 
 }  // namespace platform::user
