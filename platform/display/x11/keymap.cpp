@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-#include "kernel/code_page_1252.h"
+#include "base/code_page_1252.h"
 
 namespace platform::display::x11 {
 namespace {
@@ -162,7 +162,7 @@ unsigned char KeyCharacter(std::uint32_t typed, bool control) {
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     return letter || c == '[' || c == '\\' || c == ']' ? static_cast<unsigned char>(c & 0x1F) : 0;
   }
-  return kernel::cp1252::FromUnicode(UnicodeFromKeysym(typed));
+  return cp1252::FromUnicode(UnicodeFromKeysym(typed));
 }
 
 char32_t UnicodeFromKeysym(std::uint32_t keysym) {
