@@ -12,6 +12,7 @@
 #include "display/x11/x11_display.h"
 #include "gdi/screen_dc.h"
 #include "kernel/instance_lock.h"
+#include "kernel/resources.h"
 #include "user/controls.h"
 #include "user/desktop.h"
 #include "user/icons.h"
@@ -31,6 +32,8 @@ int RunProgram(std::unique_ptr<display::Display> display, const std::string& com
   display::Display& d = display::Display::Get();
   gdi::Screen::Init(d.Width(), d.Height(), d.Framebuffer());
   d.CaptureScreen(gdi::Screen::Get().Pixels());
+  gdi::ArgbImage icon = gdi::IconArgb(kernel::FindProgramIconImage());
+  d.SetProgramIcon({icon.width, icon.height, std::move(icon.pixels)});
   user::KeepDesktop();
   user::RegisterControlClasses();
 
