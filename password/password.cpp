@@ -243,9 +243,14 @@ BOOL FAR PASCAL EXPORT DlgChangePassword(HWND hDlg, UINT msg, WPARAM wParam, LPA
             SetFocus(hNewPW);
             return FALSE;
           }
-          EndDialog(hDlg, TRUE);
           ConvertString(szNew);
-          WritePrivateProfileString(szScreenSaver, szPassword, szNew, szIniFile);
+          if (!WritePrivateProfileString(szScreenSaver, szPassword, szNew, szIniFile)) {
+            /* The password is not stored: the dialog stays with the fields as typed, so that
+               OK can be tried again or the change given up with Cancel. */
+            MessageBox(hDlg, szWriteFailed, szChangePW, MB_OK | MB_ICONHAND);
+            return FALSE;
+          }
+          EndDialog(hDlg, TRUE);
           if (bHelpStarted) WinHelp(hDlg, szHelpFile, HELP_QUIT, 0L);
           return TRUE;
 

@@ -32,7 +32,11 @@ BOOL FAR PASCAL EXPORT ScreenSaverConfigureDialog(HWND hDlg, UINT msg, WPARAM wP
       switch (wParam) {
         case IDOK:
           bPassword = (std::int16_t)IsDlgButtonChecked(hDlg, IDD_PROTECTED);
-          WriteProfileInt(szAppName, szIsPassword, bPassword);
+          if (!WriteProfileInt(szAppName, szIsPassword, bPassword)) {
+            /* Nothing is stored: the dialog stays, for another OK or Cancel. */
+            MessageBox(hDlg, szWriteFailed, szName, MB_OK | MB_ICONHAND);
+            return TRUE;
+          }
           EndDialog(hDlg, 0);
           return TRUE;
 

@@ -12,6 +12,7 @@ char szChangePW[30];
 char szBadOldPW[255];
 char szNoHelpMemory[255];
 char szHelpFile[13];
+char szWriteFailed[255];
 std::int16_t bPassword;
 
 void GetIniEntries(void) {
@@ -25,15 +26,17 @@ void GetIniEntries(void) {
   LoadString(hMainInstance, IDS_NOHELPMEMORY, szNoHelpMemory, sizeof(szNoHelpMemory));
   /* The help file that the change-password dialog's help requests name. */
   LoadString(hMainInstance, IDS_HELPFILE, szHelpFile, sizeof(szHelpFile));
+  /* What the dialogs say when the profile file cannot be written. */
+  LoadString(hMainInstance, IDS_WRITEFAILED, szWriteFailed, sizeof(szWriteFailed));
 }
 
 void GetIniSettings(void) {
   bPassword = (std::int16_t)GetPrivateProfileInt(szAppName, szIsPassword, 0, szIniFile);
 }
 
-void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, std::int16_t i) {
+BOOL WriteProfileInt(LPCSTR szSection, LPCSTR szKey, std::int16_t i) {
   char achBuf[50];
 
   wsprintf(achBuf, "%u", i);
-  WritePrivateProfileString(szSection, szKey, achBuf, szIniFile);
+  return WritePrivateProfileString(szSection, szKey, achBuf, szIniFile);
 }

@@ -14,6 +14,7 @@ extern char szChangePW[30];
 extern char szBadOldPW[255];
 extern char szNoHelpMemory[255];
 extern char szHelpFile[13];
+extern char szWriteFailed[255];
 extern std::int16_t bPassword;
 
 LRESULT FAR PASCAL EXPORT ScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -22,7 +23,7 @@ void DrawTransparentBitmap(HDC hdc, HBITMAP hBitmap, std::int16_t xStart, std::i
 
 void GetIniEntries(void);
 void GetIniSettings(void);
-void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, std::int16_t i);
+BOOL WriteProfileInt(LPCSTR szSection, LPCSTR szKey, std::int16_t i);
 
 BOOL FAR PASCAL RegisterDialogClasses(HINSTANCE hInst);
 BOOL FAR PASCAL EXPORT ScreenSaverConfigureDialog(HWND hDlg, UINT msg, WPARAM wParam,

@@ -2,13 +2,17 @@
 // options get.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/png.h"
 #include "base/exit_status.h"
@@ -24,13 +28,42 @@ class ProgramRun : public testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     std::ofstream(dir_ / "text.png") << "not a picture\n";
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    WritePngHeader(dir_ / "huge.png", 12000, 12000);
+    WritePngHeader(dir_ / "wide.png", 16385, 1);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // The beginning of a PNG file of that size, as far as a reader needs to learn the size: the
+  // header and the first bytes of the picture's data.
+  static void WritePngHeader(const fs::path& path, std::uint32_t width, std::uint32_t height) {
+    const auto bigEndian = [](std::uint32_t n) {
+      return std::string{static_cast<char>(n >> 24), static_cast<char>(n >> 16),
+                         static_cast<char>(n >> 8), static_cast<char>(n)};
+    };
+    const auto crc = [](const std::string& bytes) {
+      std::uint32_t c = 0xFFFFFFFF;
+      for (const unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320 & (0u - (c & 1)));
+      }
+      return ~c;
+    };
+    const auto chunk = [&](const std::string& typeAndData) {
+      return bigEndian(static_cast<std::uint32_t>(typeAndData.size() - 4)) + typeAndData +
+             bigEndian(crc(typeAndData));
+    };
+    const std::string rgba8(std::string("\x08\x06\x00\x00\x00", 5));  // no interlace
+    std::ofstream(path, std::ios::binary)
+        << "\x89PNG\r\n\x1A\n"
+        << chunk("IHDR" + bigEndian(width) + bigEndian(height) + rgba8) << chunk("IDAT\x78\x9C");
+  }
+
   // Runs the program with the arguments; its exit status, and its standard error in `err`.
-  int Run(const std::string& arguments, std::string& err) {
+  // Standard output goes to `out`.
+  int Run(const std::string& arguments, std::string& err, const std::string& out = "/dev/null") {
     std::string command = "QUARBEL_WINDIR=" + (dir_ / "windows").string() + " " + QUARBEL_BINARY +
-                          " " + arguments + " 2>" + (dir_ / "err").string() + " >/dev/null";
+                          " " + arguments + " 2>" + (dir_ / "err").string() + " >" + out;
     int status = std::system(command.c_str());
     std::ifstream in(dir_ / "err");
     std::stringstream text;
@@ -75,6 +108,27 @@ TEST_F(ProgramRun, TheDesktopPictureIsWhatTheSaverPullsBackIn) {
   EXPECT_EQ(frame->pixels[10 * 64 + 50], 0u);
 }
 
+// The built-in desktop and the walk on screens as small as one pixel, and on a narrow, tall one.
+TEST_F(ProgramRun, EveryScreenSizeIsDrawn) {
+  std::vector<std::pair<int, int>> sizes{{4, 4000}};
+  for (int width = 1; width <= 20; ++width) {
+    for (int height = 1; height <= 20; ++height) sizes.emplace_back(width, height);
+  }
+  for (auto [width, height] : sizes) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    const fs::path out = dir_ / size;
+    std::string err;
+    ASSERT_EQ(Run("--record " + out.string() + " --frames 2 --size " + size + " /s", err), 0)
+        << err;
+    std::string error;
+    auto frame = platform::app::ReadPng((out / "frame-0002.png").string(), error);
+    ASSERT_TRUE(frame) << error;
+    EXPECT_EQ(frame->width, width);
+    EXPECT_EQ(frame->height, height);
+  }
+}
+
 struct BadOptions {
   const char* arguments;
   const char* message;  // part of the first line on standard error
@@ -109,8 +163,47 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOptions{"--record DIR/o --frames 12x /s", "--frames"},
                     BadOptions{"--record DIR/o --desktop DIR/missing.png /s", "cannot open"},
                     BadOptions{"--record DIR/o --desktop DIR/text.png /s", "not a PNG"},
+                    // Refused before the picture's pixels are made.
+                    BadOptions{"--record DIR/o --desktop DIR/huge.png /s",
+                               "picture too large (12000x12000 pixels)"},
+                    BadOptions{"--record DIR/o --desktop DIR/wide.png /s",
+                               "picture too large (16385x1 pixels)"},
+                    // Nothing but a regular file: a FIFO without a writer would wait forever.
+                    BadOptions{"--record DIR/o --desktop DIR/fifo /s", "not a regular file"},
+                    BadOptions{"--record DIR/o --desktop /dev/zero /s", "not a regular file"},
+                    BadOptions{"--record DIR/o --desktop DIR /s", "not a regular file"},
                     BadOptions{"--record", "--record"},
                     BadOptions{"--frames 3 /s", "go with --record"},
                     BadOptions{"--bogus /s", "unknown option --bogus"}));
+
+struct OutputCase {
+  const char* arguments;
+  const char* output;  // the beginning of what it prints
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.arguments; }
+
+class Output : public ProgramRun, public testing::WithParamInterface<OutputCase> {};
+
+TEST_P(Output, IsPrintedWithStatus0) {
+  std::string err;
+  EXPECT_EQ(Run(GetParam().arguments, err, (dir_ / "out").string()), 0) << err;
+  std::ifstream in(dir_ / "out");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().rfind(GetParam().output, 0), 0u) << text.str();
+  EXPECT_EQ(text.str().back(), '\n');
+  EXPECT_EQ(err, "");
+}
+
+TEST_P(Output, ThatCannotBeWrittenGivesAMessageAndStatus2) {
+  std::string err;
+  EXPECT_EQ(Run(GetParam().arguments, err, "/dev/full"), platform::kStatusUsage);
+  EXPECT_EQ(err, "quarbel: cannot write to standard output\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Output,
+                         testing::Values(OutputCase{"--help", "usage: quarbel"},
+                                         OutputCase{"--version", "quarbel 1.0: module "}));
 
 }  // namespace

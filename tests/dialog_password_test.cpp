@@ -1,14 +1,19 @@
 // The saver with password protection on, on the headless screen: the password-entry dialog over
 // the running walk, the wrong-password box, and no way past them but the right password.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "dialog_test_support.h"
 #include "display/headless/headless_display.h"
 #include "gdi/screen_dc.h"
 #include "password.h"
@@ -362,6 +367,65 @@ TEST(PasswordDialog, TakesCharactersOfWindowsAnsi) {
   locked.Wake();
   locked.Enter("H\xC4\xDFLICH\x80");  // in capitals, as a user with Caps Lock types it
   EXPECT_EQ(locked.Run(), 0);
+}
+
+// Sets a first password as a user does it in configuration mode, with protection on, and puts
+// the profile file that the run leaves at `ini`. The run has a process of its own, so that the
+// saver's run after it starts afresh.
+bool SetInAConfigurationRun(const std::string& password, const std::filesystem::path& ini) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    bool set = false;
+    {
+      Scenario config;
+      config.WriteIni("[ScreenSaver.Quarbel]\r\nPWProtected=1\r\n");
+      HeadlessDisplay& d = config.Display();
+      dialog_test::StopWhenIdle(d);
+      const auto item = [&d](int id) {
+        return GetDlgItem(dialog_test::WindowTitled(d, "Quarbel"), id);
+      };
+      const auto field = [&d](int id) {
+        return GetDlgItem(dialog_test::WindowTitled(d, "Kennwort\xE4nderung"), id);
+      };
+      dialog_test::Steps(d)
+          .Then([&] { dialog_test::ClickOn(d, item(IDD_SETPASSWORD)); })
+          .Then([&] { dialog_test::ClickOn(d, field(IDD_NEWPW)); })
+          .Then([&] { dialog_test::Type(d, password); })
+          .Then([&] { dialog_test::ClickOn(d, field(IDD_RETYPEPW)); })
+          .Then([&] { dialog_test::Type(d, password); })
+          .Then([&] { d.Key(VK_RETURN, '\r'); })   // the change-password dialog's OK
+          .Then([&] { d.Key(VK_RETURN, '\r'); });  // the configuration dialog's OK
+      set = config.Run("/c") == 1;
+      std::ofstream(ini, std::ios::binary) << config.ReadIni();
+    }
+    _exit(set ? 0 : 1);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// "! is stored as "", which must not read back as no password at all.
+TEST(PasswordDialog, APasswordStoredInQuotesIsAskedForAsSet) {
+  Locked locked;
+  ASSERT_TRUE(SetInAConfigurationRun("\"!", locked.scenario().WindowsDirectory() / "control.ini"));
+  char stored[MAX_PASSWORD + 1];
+  GetPrivateProfileString("ScreenSaver", "Password", "", stored, sizeof(stored), "control.ini");
+  EXPECT_EQ(std::string(stored), Scrambled("\"!"));
+  EXPECT_EQ(std::string(stored), "\"\"");
+
+  locked.Wake();
+  locked.Enter("");
+  std::size_t dialogsAfterEmptyEntry = 0;
+  locked.Then([&] { dialogsAfterEmptyEntry = Dialogs(locked.display()).size(); });
+  locked.Key(VK_RETURN, '\r');
+  bool saverRunsOn = false;
+  locked.Then([&] { saverRunsOn = Dialogs(locked.display()).empty() && IsWindow(hMainWindow); });
+  locked.Wake();
+  locked.Enter("\"!");
+  EXPECT_EQ(locked.Run(), 0);
+  EXPECT_EQ(dialogsAfterEmptyEntry, 2u) << "the wrong-password box over the dialog";
+  EXPECT_TRUE(saverRunsOn);
 }
 
 TEST(PasswordDialog, ThousandsOfKeysAndAHeldKey) {

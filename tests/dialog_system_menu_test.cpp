@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dialog_fixture.h"
+#include "user/system_menu.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(SystemMenu, WindowKeepsItsOwnCopy) {
     results.push_back(EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED));
     results.push_back(EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED));
     results.push_back(EnableMenuItem(menu, 0x1234, MF_BYCOMMAND | MF_GRAYED));
-    results.push_back(EnableMenuItem(menu, 0, MF_BYPOSITION | MF_ENABLED));  // Restore
+    results.push_back(EnableMenuItem(menu, 2, MF_BYPOSITION | MF_ENABLED));  // Close
     results.push_back(GetSystemMenu(run.dialog(), TRUE).value);
     HMENU standard = GetSystemMenu(run.dialog(), FALSE);
     results.push_back(EnableMenuItem(standard, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED));
@@ -55,6 +56,71 @@ TEST(SystemMenu, WindowKeepsItsOwnCopy) {
   EXPECT_EQ(results,
             (std::vector<int>{MF_ENABLED, MF_DISABLED | MF_GRAYED, -1, MF_GRAYED, 0, MF_ENABLED}));
 }
+
+struct StyleCase {
+  const char* name;
+  DWORD style;
+  DWORD exStyle;
+  std::vector<std::pair<WPARAM, UINT>> items;  // command and state; command 0 a separator
+};
+
+class MenuOfStyle : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(MenuOfStyle, HasTheItemsOfWindows31) {
+  DialogRun run(Form());
+  std::vector<std::pair<WPARAM, UINT>> items;
+  run.Then([&] {
+    HWND hwnd = CreateWindowEx(GetParam().exStyle, "button", "Fenster", GetParam().style, 0, 0, 100,
+                               60, HWND(), HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(hwnd);
+    for (const auto& item : platform::user::SystemMenuItems(hwnd)) {
+      items.emplace_back(item.command, item.state);
+    }
+    DestroyWindow(hwnd);
+    EndDialog(run.dialog(), 0);
+  });
+  run.Run();
+  EXPECT_EQ(items, GetParam().items);
+}
+
+constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+const std::vector<std::pair<WPARAM, UINT>> kMoveAndClose{
+    {SC_MOVE, MF_ENABLED}, {0, 0}, {SC_CLOSE, MF_ENABLED}};
+
+INSTANTIATE_TEST_SUITE_P(SystemMenu, MenuOfStyle,
+                         testing::Values(StyleCase{"ModalDialog", kDialog, WS_EX_DLGMODALFRAME,
+                                                   kMoveAndClose},
+                                         StyleCase{"SizableDialog",
+                                                   kDialog | WS_THICKFRAME,
+                                                   WS_EX_DLGMODALFRAME,
+                                                   {{SC_RESTORE, MF_GRAYED},
+                                                    {SC_MOVE, MF_ENABLED},
+                                                    {SC_SIZE, MF_ENABLED},
+                                                    {SC_MINIMIZE, MF_GRAYED},
+                                                    {SC_MAXIMIZE, MF_GRAYED},
+                                                    {0, 0},
+                                                    {SC_CLOSE, MF_ENABLED}}},
+                                         StyleCase{"DialogWithMinimizeBox",
+                                                   kDialog | WS_MINIMIZEBOX,
+                                                   WS_EX_DLGMODALFRAME,
+                                                   {{SC_RESTORE, MF_GRAYED},
+                                                    {SC_MOVE, MF_ENABLED},
+                                                    {SC_SIZE, MF_GRAYED},
+                                                    {SC_MINIMIZE, MF_ENABLED},
+                                                    {SC_MAXIMIZE, MF_GRAYED},
+                                                    {0, 0},
+                                                    {SC_CLOSE, MF_ENABLED}}},
+                                         StyleCase{"WindowWithoutModalFrame",
+                                                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                                                   0,
+                                                   {{SC_RESTORE, MF_GRAYED},
+                                                    {SC_MOVE, MF_ENABLED},
+                                                    {SC_SIZE, MF_GRAYED},
+                                                    {SC_MINIMIZE, MF_GRAYED},
+                                                    {SC_MAXIMIZE, MF_GRAYED},
+                                                    {0, 0},
+                                                    {SC_CLOSE, MF_ENABLED}}}),
+                         [](const auto& info) { return info.param.name; });
 
 struct CloseCase {
   const char* name;
@@ -137,15 +203,15 @@ TEST_P(MenuKeys, ChooseEnabledItemsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialog, MenuKeys,
-    testing::Values(MenuCase{"DownToMoveAndEnter",
-                             {{VK_DOWN, 0}, {VK_RETURN, '\r'}, {VK_RETURN, '\r'}},
-                             {SC_MOVE},
-                             false},
-                    MenuCase{"EnterOnGreyedRestore", {{VK_RETURN, '\r'}}, {}, true},
-                    MenuCase{"UpGoesRoundToGreyedClose", {{VK_UP, 0}, {VK_RETURN, '\r'}}, {}, true},
-                    MenuCase{"MnemonicOfMove", {{'V', 'v'}, {VK_RETURN, '\r'}}, {SC_MOVE}, false},
-                    MenuCase{"MnemonicOfGreyedClose", {{'S', 's'}}, {}, true},
-                    MenuCase{"AltClosesIt", {{VK_MENU, 0}}, {}, false}),
+    testing::Values(
+        MenuCase{"EnterOnMove", {{VK_RETURN, '\r'}, {VK_RETURN, '\r'}}, {SC_MOVE}, false},
+        MenuCase{
+            "DownPassesTheSeparatorToGreyedClose", {{VK_DOWN, 0}, {VK_RETURN, '\r'}}, {}, true},
+        MenuCase{"UpGoesRoundToGreyedClose", {{VK_UP, 0}, {VK_RETURN, '\r'}}, {}, true},
+        MenuCase{"MnemonicOfMove", {{'V', 'v'}, {VK_RETURN, '\r'}}, {SC_MOVE}, false},
+        MenuCase{"MnemonicOfGreyedClose", {{'S', 's'}}, {}, true},
+        MenuCase{"NoSizeItemInADialog", {{'G', 'g'}}, {}, true},
+        MenuCase{"AltClosesIt", {{VK_MENU, 0}}, {}, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SystemMenu, AltMinusOpensItToo) {

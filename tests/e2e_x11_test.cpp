@@ -11,6 +11,7 @@
 
 #include "app/png.h"
 #include "base/exit_status.h"
+#include "walk_on_screen.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -23,53 +24,10 @@ using x11test::XvfbServer;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// The desktop of these tests: every pixel says which column and row of the picture it is, and
-// none is black.
-std::uint32_t Desktop(int x, int y) {
-  return (0x80u | static_cast<std::uint32_t>(x >> 8)) << 16 |
-         static_cast<std::uint32_t>(x & 0xFF) << 8 | static_cast<std::uint32_t>(y & 0xFF);
-}
-
-// Rows between the prompt at the top and the walking man at the bottom.
-constexpr int kClearTop = 40;
-constexpr int kClearBottom = kHeight - 200;
-
-int NonBlack(const Screenshot& shot, int left, int top, int right, int bottom) {
-  int count = 0;
-  for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y) {
-    for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) {
-      if (shot.At(x, y) != 0) ++count;
-    }
-  }
-  return count;
-}
-
-// The column where the picture's left edge stands, seen in a row clear of the prompt and the
-// man; none while the screen is black there.
-std::optional<int> PictureEdge(const Screenshot& shot) {
-  const int row = (kClearTop + kClearBottom) / 2;
-  for (int x = 0; x < shot.width; ++x) {
-    if (shot.At(x, row) != 0) return x;
-  }
-  return std::nullopt;
-}
-
-// What a screenshot shows of the walk; empty when it is right, else what is wrong.
-std::string WalkProblems(const Screenshot& shot, int edge) {
-  std::ostringstream problems;
-  int wrong = 0;
-  for (int y = kClearTop; y < kClearBottom; ++y) {
-    for (int x = edge; x < shot.width; ++x) wrong += shot.At(x, y) != Desktop(x - edge, y);
-  }
-  if (wrong > 0) problems << wrong << " pixels of the strip are not the picture's first columns; ";
-  const int lit = NonBlack(shot, 0, kClearTop, edge, kClearBottom);
-  if (lit > 0) problems << lit << " pixels left of the picture are not black; ";
-  if (NonBlack(shot, edge - 170, kHeight - 190, edge, kHeight) < 1000) {
-    problems << "no man at the bottom beside the picture's edge; ";
-  }
-  if (NonBlack(shot, 0, 0, 100, 30) < 20) problems << "no prompt at the top left; ";
-  return problems.str();
-}
+using walktest::Desktop;
+using walktest::NonBlack;
+using walktest::PictureEdge;
+using walktest::WalkProblems;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -98,9 +56,13 @@ class SaverOnX : public ::testing::Test {
   }
 
   std::unique_ptr<ChildProcess> Start(const std::string& commandLine) {
+    return StartOn(server_, commandLine);
+  }
+
+  std::unique_ptr<ChildProcess> StartOn(XvfbServer& server, const std::string& commandLine) {
     auto process = std::make_unique<ChildProcess>(
         std::vector<std::string>{QUARBEL_BINARY, commandLine},
-        std::vector<std::string>{"DISPLAY=" + server_.name(),
+        std::vector<std::string>{"DISPLAY=" + server.name(),
                                  "QUARBEL_WINDIR=" + windir_.path().string()},
         output_.path() / ("quarbel-" + std::to_string(++started_) + ".txt"));
     EXPECT_TRUE(process->Started());
@@ -110,8 +72,10 @@ class SaverOnX : public ::testing::Test {
     return ReadFile(output_.path() / ("quarbel-" + std::to_string(run) + ".txt"));
   }
 
-  bool SaverWindowShown() {
-    for (const x11test::TopWindow& w : server_.MappedWindows()) {
+  bool SaverWindowShown() { return SaverWindowShownOn(server_); }
+
+  static bool SaverWindowShownOn(XvfbServer& server) {
+    for (const x11test::TopWindow& w : server.MappedWindows()) {
       if (w.windowClass == "WindowsScreenSaverClass") return true;
     }
     return false;
@@ -119,11 +83,13 @@ class SaverOnX : public ::testing::Test {
 
   // Waits until the saver's picture has come in by `width` columns; the screenshot that shows
   // it. (The desktop before the saver, whole from column 0, is not it.)
-  std::optional<Screenshot> WalkShown(int width) {
+  std::optional<Screenshot> WalkShown(int width) { return WalkShownOn(server_, width); }
+
+  std::optional<Screenshot> WalkShownOn(XvfbServer& server, int width) {
     std::optional<Screenshot> shot;
     const bool shown = PollUntil([&] {
-      if (!SaverWindowShown()) return false;
-      shot = server_.Shoot();
+      if (!SaverWindowShownOn(server)) return false;
+      shot = server.Shoot();
       const std::optional<int> edge = PictureEdge(*shot);
       return edge && *edge > 0 && *edge <= kWidth - width;
     });
@@ -143,6 +109,25 @@ class SaverOnX : public ::testing::Test {
     return walked && saver.Running();
   }
 
+  // Waits until the walk shows right over the screen as it was; false, with the screen saved for
+  // inspection, when it never does.
+  bool WalkRight(XvfbServer& server, const Screenshot& desktop) {
+    // The man only appears once the strip is wider than his reach, so poll for the whole scene.
+    std::string problems = "no screenshot";
+    std::optional<Screenshot> last;
+    const bool shown = PollUntil([&] {
+      last = WalkShownOn(server, 60);
+      if (!last) return false;
+      const std::optional<int> edge = PictureEdge(*last);
+      const auto picture = [&](int x, int y) { return desktop.At(x, y); };
+      problems = edge ? WalkProblems(*last, *edge, picture) : "the picture is not on the screen";
+      return problems.empty();
+    });
+    EXPECT_TRUE(shown) << problems;
+    if (!shown && last) SaveForInspection(*last);
+    return shown;
+  }
+
   void SaveForInspection(const Screenshot& shot) {
     const std::string name = std::string("e2e_x11_") +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
@@ -158,19 +143,9 @@ class SaverOnX : public ::testing::Test {
 };
 
 TEST_F(SaverOnX, ShowsThePictureComingBackFromTheRightWithTheManAndThePrompt) {
+  const Screenshot desktop = server_.Shoot();
   auto saver = Start("/s");
-  // The man only appears once the strip is wider than his reach, so poll for the whole scene.
-  std::string problems = "no screenshot";
-  std::optional<Screenshot> last;
-  const bool shown = PollUntil([&] {
-    last = WalkShown(60);
-    if (!last) return false;
-    const std::optional<int> edge = PictureEdge(*last);
-    problems = edge ? WalkProblems(*last, *edge) : "the picture is not on the screen";
-    return problems.empty();
-  });
-  EXPECT_TRUE(shown) << problems;
-  if (!shown && last) SaveForInspection(*last);
+  WalkRight(server_, desktop);
 
   std::vector<x11test::TopWindow> windows = server_.MappedWindows();
   ASSERT_EQ(windows.size(), 1u);
@@ -182,6 +157,24 @@ TEST_F(SaverOnX, ShowsThePictureComingBackFromTheRightWithTheManAndThePrompt) {
   EXPECT_FALSE(server_.CanGrabKeyboard()) << "the saver does not hold the keyboard";
   EXPECT_FALSE(server_.CanGrabPointer()) << "the saver does not hold the pointer";
 }
+
+// Every TrueColor depth: the colours of the screen go through the framebuffer and come back as
+// they were.
+class SaverAtDepth : public SaverOnX, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SaverAtDepth, ShowsThePictureAsTheScreenHadIt) {
+  XvfbServer server(kWidth, kHeight, GetParam());
+  ASSERT_TRUE(server.Running()) << server.error();
+  server.PaintRoot(Desktop);
+  const Screenshot desktop = server.Shoot();
+  auto saver = StartOn(server, "/s");
+  WalkRight(server, desktop);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrueColor, SaverAtDepth, ::testing::Values(15, 16, 24, 30),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Depth" + std::to_string(info.param);
+                         });
 
 struct EndingInput {
   const char* name;
@@ -296,8 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnusableDisplay{"NoDisplayVariable", 0, nullptr, "cannot open display (none)"},
         UnusableDisplay{"NobodyServesIt", 0, ":64999", "cannot open display :64999"},
-        UnusableDisplay{"SixteenBitScreen", 16, nullptr, "the X display's screen depth is 16 bits"},
-        UnusableDisplay{"EightBitScreen", 8, nullptr, "the X display's screen depth is 8 bits"}),
+        UnusableDisplay{"EightBitScreen", 8, nullptr,
+                        "the X display's 8-bit screen is not TrueColor; only TrueColor screens of "
+                        "15, 16, 24 and 30 bits are supported"}),
     [](const ::testing::TestParamInfo<UnusableDisplay>& info) { return info.param.name; });
 
 }  // namespace

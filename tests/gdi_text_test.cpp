@@ -116,6 +116,31 @@ TEST(FontTest, EveryEmbeddedFaceHasGlyphsForWindowsAnsi) {
   }
 }
 
+// The mask of a password field in a dialog: in the 8-point dialog fonts '*' is a star five
+// pixels wide and four high, as in the system font, not a cross of three by three.
+TEST(FontTest, TheDialogFontsAsteriskIsAStar) {
+  struct Case {
+    const char* face;
+    int height;
+    int weight;
+  };
+  for (const Case& font :
+       {Case{"MS Sans Serif", -11, FW_BOLD}, Case{"MS Sans Serif", -11, FW_NORMAL},
+        Case{"Helv", -11, FW_BOLD}, Case{"Helv", -10, FW_BOLD}, Case{"System", 0, FW_BOLD}}) {
+    SCOPED_TRACE(std::string(font.face) + " " + std::to_string(font.height) + " " +
+                 std::to_string(font.weight));
+    Canvas c;
+    FontIn in(c.dc(), font.face, font.height, font.weight);
+    TextOut(c.dc(), 10, 10, "*", 1);
+    const Box ink = BoxOf(c, kWhite);
+    EXPECT_EQ(ink.right - ink.left, 5);
+    EXPECT_EQ(ink.bottom - ink.top, 4);
+    EXPECT_GE(Width(c.dc(), "*"), 6) << "the star's advance";
+    const Box cell = BoxOf(c, kBlack);
+    EXPECT_LT(ink.top - cell.top, LineHeight(c.dc()) / 2) << "above the middle of the cell";
+  }
+}
+
 TEST(FontTest, ClosestFaceBySizeWeightAndPitch) {
   Canvas c;
   const std::string sample = "Bildschirmschoner";

@@ -14,6 +14,7 @@
 #include "kernel_test_support.h"
 #include "scenario.h"
 #include "user/help.h"
+#include "user/system_menu.h"
 
 namespace {
 
@@ -98,6 +99,41 @@ TEST_F(HelpWindowTest, ShowsTheTopicInAWindowOfItsOwn) {
         EXPECT_EQ(colours, (std::set<std::uint32_t>{kWhite, kBlack}));
         EXPECT_GT(std::count(pixels.begin(), pixels.end(), kWhite),
                   5 * std::count(pixels.begin(), pixels.end(), kBlack));
+      });
+  EXPECT_EQ(Run(), 1);
+}
+
+// The window cannot be sized, and shows it: a plain black border, no sizing frame, and a greyed
+// "Größe ändern" that its mnemonic does not choose.
+TEST_F(HelpWindowTest, KeepsItsSizeAndHasNoSizingFrame) {
+  InstallShippedFile();
+  RECT before{};
+  steps_.Then([&] { WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 9000); })
+      .Then([&] {
+        HWND help = Help();
+        ASSERT_TRUE(help);
+        EXPECT_FALSE(platform::user::SystemCommandEnabled(help, SC_SIZE));
+        EXPECT_TRUE(platform::user::SystemCommandEnabled(help, SC_MOVE));
+        GetWindowRect(help, &before);
+        const RECT client = ClientOnScreen(help);
+        EXPECT_EQ(client.left - before.left, 1) << "a border of one line";
+        EXPECT_EQ(before.bottom - client.bottom, 1);
+        const int y = (client.top + client.bottom) / 2;
+        EXPECT_EQ(s_.Pixel(before.left, y), kBlack);
+        EXPECT_EQ(s_.Pixel(before.right - 1, y), kBlack);
+        dialog_test::KeyWith(s_.Display(), VK_MENU, VK_SPACE, ' ');
+      })
+      .Then([&] { dialog_test::Key(s_.Display(), 'G', 'g'); })
+      .Then([&] {
+        EXPECT_TRUE(dialog_test::WindowOfClass(s_.Display(), "#32768")) << "the menu stays open";
+        dialog_test::Key(s_.Display(), VK_ESCAPE);
+      })
+      .Then([&] {
+        RECT after{};
+        GetWindowRect(Help(), &after);
+        EXPECT_EQ(after.right - after.left, before.right - before.left);
+        EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+        dialog_test::Key(s_.Display(), VK_ESCAPE);
       });
   EXPECT_EQ(Run(), 1);
 }
@@ -197,22 +233,75 @@ TEST_P(FailedRequests, OpenNoWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Help, FailedRequests,
+    testing::Values(FailedRequest{"NoSuchTopic", Shipped, "control.hlp", HELP_CONTEXT, 4711},
+                    FailedRequest{"NoFileName", Shipped, "", HELP_CONTEXT, 9000},
+                    FailedRequest{"NullFileName", Shipped, nullptr, HELP_CONTEXT, 9000},
+                    FailedRequest{"CommandItDoesNotTake", Shipped, "control.hlp", 0x0004, 0},
+                    FailedRequest{"Damaged", Written("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80"s),
+                                  "control.hlp", HELP_CONTEXT, 9000},
+                    FailedRequest{"TruncatedBeforeTheTopic",
+                                  Written(":title Quarbel-Hilfe\n:topic 1 Inh"), "control.hlp",
+                                  HELP_CONTEXT, 9000},
+                    FailedRequest{"ContentsOfAFileWithoutTopics", Written("; nichts\n"),
+                                  "control.hlp", HELP_INDEX, 0}));
+
+// A file that is not there or cannot be read: the help engine says so itself, naming the file,
+// in a box owned by the window that asked, and has then dealt with the request.
+struct FileProblemCase {
+  const char* name;
+  Setup setUp;
+  const char* file;
+  std::string text;  // with WINDIR for the Windows directory
+};
+
+void PrintTo(const FileProblemCase& c, std::ostream* os) { *os << c.name; }
+
+class FileProblems : public HelpWindowTest, public testing::WithParamInterface<FileProblemCase> {};
+
+TEST_P(FileProblems, AreToldByTheHelpEngine) {
+  GetParam().setUp(s_.WindowsDirectory());
+  std::string expected = GetParam().text;
+  if (std::size_t at = expected.find("WINDIR"); at != std::string::npos) {
+    expected.replace(at, 6, s_.WindowsDirectory().string());
+  }
+  HWND config{};
+  BOOL result = FALSE;
+  steps_
+      .Then([&] {
+        config = GetActiveWindow();
+        result = WinHelp(config, GetParam().file, HELP_CONTEXT, 9000);
+      })
+      .Then([&] {
+        HWND box = GetActiveWindow();
+        EXPECT_NE(box, config);
+        EXPECT_EQ(TextOf(box), "Help");
+        EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), expected);
+        EXPECT_FALSE(IsWindowEnabled(config)) << "the box is owned by the window that asked";
+        dialog_test::Key(s_.Display(), VK_RETURN);
+      })
+      .Then([&] {
+        EXPECT_EQ(result, TRUE);
+        EXPECT_FALSE(Help());
+        EXPECT_EQ(GetActiveWindow(), config);
+      });
+  EXPECT_EQ(Run(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, FileProblems,
     testing::Values(
-        FailedRequest{"NoFile", NoFile, "control.hlp", HELP_CONTEXT, 9000},
-        FailedRequest{"NoSuchTopic", Shipped, "control.hlp", HELP_CONTEXT, 4711},
-        FailedRequest{"NoFileName", Shipped, "", HELP_CONTEXT, 9000},
-        FailedRequest{"NullFileName", Shipped, nullptr, HELP_CONTEXT, 9000},
-        FailedRequest{"CommandItDoesNotTake", Shipped, "control.hlp", 0x0004, 0},
-        FailedRequest{"Damaged", Written("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x02\x80"s),
-                      "control.hlp", HELP_CONTEXT, 9000},
-        FailedRequest{"TruncatedBeforeTheTopic", Written(":title Quarbel-Hilfe\n:topic 1 Inh"),
-                      "control.hlp", HELP_CONTEXT, 9000},
-        FailedRequest{"ContentsOfAFileWithoutTopics", Written("; nichts\n"), "control.hlp",
-                      HELP_INDEX, 0},
-        FailedRequest{"TooLarge", TooLarge, "control.hlp", HELP_CONTEXT, 9000},
-        FailedRequest{"DirectoryInItsPlace", DirectoryInItsPlace, "control.hlp", HELP_CONTEXT,
-                      9000},
-        FailedRequest{"PathToNothing", Shipped, "/nonexistent/control.hlp", HELP_CONTEXT, 9000}));
+        FileProblemCase{"NoFile", NoFile, "control.hlp",
+                        "Cannot find the Help file control.hlp.\n\nCopy it to WINDIR/control.hlp, "
+                        "and then try again."},
+        FileProblemCase{"PathToNothing", NoFile, "/nonexistent/control.hlp",
+                        "Cannot find the Help file /nonexistent/control.hlp.\n\nCheck the file "
+                        "name, and then try again."},
+        FileProblemCase{"TooLarge", TooLarge, "control.hlp",
+                        "Cannot read the Help file WINDIR/control.hlp.\n\nCheck that it is a Help "
+                        "file that you may read, and then try again."},
+        FileProblemCase{"DirectoryInItsPlace", DirectoryInItsPlace, "control.hlp",
+                        "Cannot read the Help file WINDIR/control.hlp.\n\nCheck that it is a Help "
+                        "file that you may read, and then try again."}));
 
 TEST_F(HelpWindowTest, AFailedRequestLeavesTheOpenWindowAsItWas) {
   InstallShippedFile();
@@ -221,7 +310,7 @@ TEST_F(HelpWindowTest, AFailedRequestLeavesTheOpenWindowAsItWas) {
       .Then([&] {
         shown = ScreenPixels(s_.Display(), TopicArea(Help()));
         EXPECT_EQ(WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 4711), FALSE);
-        EXPECT_EQ(WinHelp(GetActiveWindow(), "missing.hlp", HELP_CONTEXT, 9000), FALSE);
+        EXPECT_EQ(WinHelp(GetActiveWindow(), "", HELP_CONTEXT, 9000), FALSE);
       })
       .Then([&] {
         ASSERT_TRUE(Help());
@@ -235,10 +324,16 @@ TEST_F(HelpWindowTest, AFileNamedByItsPathAndItsOwnTitle) {
   WriteHelpFile(":title Andere Hilfe\n:topic 5 F\xFCnf\nText\n", "hilfe/andere.hlp");
   WriteHelpFile(":topic 5 Ohne Titel\nText\n", "ohne.hlp");
   const std::string path = (s_.WindowsDirectory() / "hilfe/andere.hlp").string();
-  steps_
+  steps_.Then([&] { WinHelp(GetActiveWindow(), "andere.hlp", HELP_CONTEXT, 5); })
       .Then([&] {
-        EXPECT_EQ(WinHelp(GetActiveWindow(), "andere.hlp", HELP_CONTEXT, 5), FALSE)
+        EXPECT_EQ(TextOf(GetDlgItem(GetActiveWindow(), 0xFFFF))
+                      .rfind("Cannot find the Help file andere.hlp.", 0),
+                  0u)
             << "a bare name is not looked for in other directories";
+        dialog_test::Key(s_.Display(), VK_RETURN);
+      })
+      .Then([&] {
+        EXPECT_FALSE(Help());
         EXPECT_EQ(WinHelp(GetActiveWindow(), path.c_str(), HELP_CONTEXT, 5), TRUE);
       })
       .Then([&] {

@@ -154,6 +154,14 @@ std::vector<ReadCase> ReadCases() {
       {"OneMegabyteLines", OneMegabyteLines, kSaver, kFlag, "1"},
       {"Code page 1252 names", "[Kennwort\xC4nderung]\nGR\xD6SSE=1\n", "kennwort\xE4nderung",
        "gr\xF6sse", "1"},
+      // Editors put a UTF-8 byte order mark before the first line; it is no part of it.
+      {"ByteOrderMark", "\xEF\xBB\xBF[ScreenSaver.Quarbel]\r\nPWProtected=1\r\n", kSaver, kFlag,
+       "1"},
+      {"ByteOrderMarkAlone", "\xEF\xBB\xBF", kSaver, kFlag, "<default>"},
+      {"ByteOrderMarkOnlyAtTheStart", "[A]\n\xEF\xBB\xBF[ScreenSaver.Quarbel]\nPWProtected=1\n",
+       kSaver, kFlag, "<default>"},
+      {"TwoByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBF[ScreenSaver.Quarbel]\nPWProtected=1\n",
+       kSaver, kFlag, "<default>"},
   };
 }
 
@@ -375,6 +383,25 @@ std::vector<WriteCase> WriteCases() {
       {"DeletingAMissingKeyChangesNothing", "[A]\nK=1\n", "A", "X", nullptr, "[A]\nK=1\n"},
       {"DeletesTheFirstSection", "[A]\nK=1\n;c\n[B]\nL=2\n[a]\nM=3\n", "A", nullptr, nullptr,
        "[B]\nL=2\n[a]\nM=3\n"},
+      // Values that reading would trim or unquote go inside one more pair of double quotes.
+      {"QuotesAValueInDoubleQuotes", "[A]\nK=1\n", "A", "K", "\"\"", "[A]\nK=\"\"\"\"\n"},
+      {"QuotesAValueInSingleQuotes", "[A]\nK=1\n", "A", "K", "'FbpS'", "[A]\nK=\"'FbpS'\"\n"},
+      {"QuotesANewKeysValue", "[A]\r\n", "A", "K", "''", "[A]\r\nK=\"''\"\r\n"},
+      {"QuotesANewSectionsValue", "", "A", "K", "'x'", "[A]\r\nK=\"'x'\"\r\n"},
+      {"QuotesALeadingBlank", "[A]\nK=1\n", "A", "K", " x", "[A]\nK=\" x\"\n"},
+      {"QuotesATrailingTab", "[A]\nK=1\n", "A", "K", "x\t", "[A]\nK=\"x\t\"\n"},
+      {"LeavesUnmatchedQuotes", "[A]\nK=1\n", "A", "K", "\"x'", "[A]\nK=\"x'\n"},
+      {"LeavesOneQuote", "[A]\nK=1\n", "A", "K", "'", "[A]\nK='\n"},
+      {"LeavesInnerQuotes", "[A]\nK=1\n", "A", "K", "a\"b\"c", "[A]\nK=a\"b\"c\n"},
+      {"ReplacesAQuotedFormThatReadsAsTheValue", "[A]\nK='x'\n", "A", "K", "x", "[A]\nK=x\n"},
+      {"KeepsAByteOrderMark", "\xEF\xBB\xBF[A]\r\nK=1\r\n", "a", "k", "2",
+       "\xEF\xBB\xBF[A]\r\nK=2\r\n"},
+      {"AddsAKeyAfterAByteOrderMarkAndHeader", "\xEF\xBB\xBF[A]\n", "A", "K", "1",
+       "\xEF\xBB\xBF[A]\nK=1\n"},
+      {"AddsASectionAfterAByteOrderMarkAlone", "\xEF\xBB\xBF", "A", "K", "1",
+       "\xEF\xBB\xBF[A]\r\nK=1\r\n"},
+      {"DeletesTheFirstSectionButNotTheByteOrderMark", "\xEF\xBB\xBF[A]\nK=1\n[B]\nL=2\n", "A",
+       nullptr, nullptr, "\xEF\xBB\xBF[B]\nL=2\n"},
   };
 }
 
@@ -420,6 +447,35 @@ TEST_F(ProfileTest, WriteLeavesNoTemporaryFiles) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"control.ini", "control.ini.lock"}));
+}
+
+// Only the temporary files of these writes are leftovers; files of similar names are the user's.
+TEST_F(ProfileTest, WriteRemovesLeftoverTemporaryFilesAndNothingElse) {
+  SetIni("[A]\nK=1\n");
+  const std::vector<std::string> kept = {".control.ini.backup",
+                                         ".control.ini.quarbel-write-abc",
+                                         ".control.ini.quarbel-write-ab.def",
+                                         ".control.ini.quarbel-write-abcdefg",
+                                         ".other.ini.quarbel-write-Ab12Cd",
+                                         "control.ini.quarbel-write-Ab12Cd"};
+  for (const std::string& name : kept) WriteBytes(dir_ / name, "mine");
+  mkdir((dir_ / ".control.ini.quarbel-write-Dir123").c_str(), 0700);
+  for (const char* leftover :
+       {".control.ini.quarbel-write-Ab12Cd", ".control.ini.quarbel-write-000000"}) {
+    WriteBytes(dir_ / leftover, "[A]\nK=half");
+  }
+  EXPECT_EQ(WritePrivateProfileString("A", "K", "2", kIni), TRUE);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(),
+                  {".control.ini.quarbel-write-Dir123", "control.ini", "control.ini.lock"});
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  for (const std::string& name : kept) EXPECT_EQ(ReadBytes(dir_ / name), "mine") << name;
 }
 
 TEST_F(ProfileTest, WriteOfTheSameValueLeavesTheFileAsItIs) {
@@ -515,6 +571,34 @@ TEST_F(ProfileTest, WriteIntoADirectoryFails) {
   struct stat st {};
   EXPECT_EQ(stat(IniPath().c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// A link from the profile file to anything but a regular file: the write fails before it takes
+// its lock, so that no lock file is made beside the link's target.
+TEST_F(ProfileTest, WriteThroughALinkToSomethingElseThanAFileFails) {
+  const std::filesystem::path elsewhere = dir_ / "elsewhere";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((elsewhere / "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((elsewhere / "directory").c_str(), 0700), 0);
+  const bool devNullLockExisted = kernel_test::Exists("/dev/null.lock");
+  for (const std::string& target : {(elsewhere / "fifo").string(),
+                                    (elsewhere / "directory").string(), std::string("/dev/null")}) {
+    SCOPED_TRACE(target);
+    std::filesystem::remove(IniPath());
+    ASSERT_EQ(symlink(target.c_str(), IniPath().c_str()), 0);
+    EXPECT_EQ(WritePrivateProfileString(kSaver, kFlag, "1", kIni), FALSE);
+    EXPECT_EQ(WritePrivateProfileString(kSaver, kFlag, nullptr, kIni), FALSE);
+    EXPECT_FALSE(kernel_test::Exists(IniPath() + ".lock"));
+  }
+  if (!devNullLockExisted) {
+    EXPECT_FALSE(kernel_test::Exists("/dev/null.lock"));
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(elsewhere)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"directory", "fifo"}));
 }
 
 TEST_F(ProfileTest, WriteBelowAFileFails) {

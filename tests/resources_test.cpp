@@ -45,13 +45,16 @@ TEST(LoadString, LoadsTheStringTable) {
             "Not enough memory to start Help.\n\nQuit one or more applications to increase "
             "available memory, and then try again.");
   EXPECT_EQ(Load(1009), "control.hlp");
+  EXPECT_EQ(Load(1010),
+            "Cannot write to the file control.ini.\n\nMake sure that the disk is not full and that "
+            "the file is not read-only, and then try again.");
   EXPECT_EQ(Load(1008).size(), 113u);
 }
 
-TEST(LoadString, FitsTheBuffersOfPart31) {
-  const std::pair<UINT, int> buffers[] = {{1000, 22},  {1001, 13},  {1002, 22},
-                                          {1003, 16},  {1004, 255}, {1005, 30},
-                                          {1006, 255}, {1007, 40},  {1008, 255}};
+TEST(LoadString, FitsTheBuffersThatTheSaverLoadsItInto) {
+  const std::pair<UINT, int> buffers[] = {{1000, 22},  {1001, 13}, {1002, 22},  {1003, 16},
+                                          {1004, 255}, {1005, 30}, {1006, 255}, {1007, 40},
+                                          {1008, 255}, {1010, 255}};
   for (const auto& [id, size] : buffers) {
     EXPECT_EQ(Load(id, size), Load(id, 1000)) << id;
   }
@@ -72,7 +75,7 @@ TEST(LoadString, CopiesAtMostSizeLessOneCharacters) {
 }
 
 TEST(LoadString, MissingStringsGiveZeroAndTheEmptyText) {
-  for (UINT id : {0, 1, 999, 1010, 1015, 1016, 2000, 65535}) {
+  for (UINT id : {0, 1, 999, 1011, 1015, 1016, 2000, 65535}) {
     char buffer[8] = "xyz";
     EXPECT_EQ(LoadString(HINSTANCE(), id, buffer, sizeof buffer), 0) << id;
     EXPECT_STREQ(buffer, "") << id;

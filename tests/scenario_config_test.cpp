@@ -2,12 +2,18 @@
 // writes, the change-password dialog in both of its modes, its message boxes, the F1 key and
 // the help requests, and what bad input gives.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialog_test_support.h"
@@ -275,28 +281,118 @@ TEST_F(ConfigTest, F1InTheConfigurationDialogDoesNothing) {
   EXPECT_EQ(Run(), 1);
 }
 
-// A read-only control.ini: OK's write fails without a message and the file stays whole. The run
-// is made as an ordinary user, for whom the permission bits count.
-TEST_F(ConfigTest, AReadOnlyProfileFileIsLeftWhole) {
-  const std::string ini = IniWith("0", Scrambled("ALT")) + "; kept\r\n";
+// ---------------------------------------------------------------------------------------------
+// A profile file that cannot be written: the dialog says so and stays open, nothing is stored.
+
+// A failing write, and how the test runs the program where it fails: the check's result.
+struct WriteFailure {
+  const char* name;
+  std::function<bool(Scenario&, const std::function<bool()>&)> runWhereItFails;
+};
+
+// An ordinary user's read-only control.ini.
+bool OnAReadOnlyFile(Scenario& s, const std::function<bool()>& check) {
+  chmod((s.WindowsDirectory() / "control.ini").c_str(), 0444);
+  return kernel_test::AsOrdinaryUser(s.WindowsDirectory().string(), check);
+}
+
+// A file size limit stands in for a full disk: the new file cannot be written whole.
+bool OnAFullDisk(Scenario&, const std::function<bool()>& check) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// What the user does: the ini the dialog finds, the steps up to the OK that fails, and the
+// dialog that must stay open.
+struct FailingOk {
+  const char* name;
+  std::string ini;
+  std::vector<std::function<void(ConfigTest&)>> input;
+  const char* caption;     // of the dialog whose OK fails
+  const char* boxCaption;  // of the message box that says so
+};
+
+void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailingOk& c, std::ostream* os) { *os << c.name; }
+
+class WriteFails : public ConfigTest,
+                   public testing::WithParamInterface<std::tuple<WriteFailure, FailingOk>> {};
+
+constexpr char kWriteFailedText[] =
+    "Cannot write to the file control.ini.\n\nMake sure that the disk is not full and that the "
+    "file is not read-only, and then try again.";
+
+TEST_P(WriteFails, AMessageSaysSoAndTheDialogStaysOpen) {
+  const auto& [failure, ok] = GetParam();
+  // Larger than the full disk takes.
+  const std::string ini = ok.ini + ";" + std::string(8000, '-') + "\r\n";
   s_.WriteIni(ini);
-  chmod((s_.WindowsDirectory() / "control.ini").c_str(), 0444);
-  bool boxShown = false;
-  ClickBox(*this);
-  OpenChangeDialog();
-  TypeInto(IDD_OLDPW, "alt");
-  TypeInto(IDD_NEWPW, "neu");
-  TypeInto(IDD_RETYPEPW, "neu");
-  Press(VK_RETURN);
+  for (const auto& input : ok.input) input(*this);
+  HWND dialog = 0;
   steps_.Then([&] {
-    boxShown = GetActiveWindow() != Config();
+    dialog = GetActiveWindow();
+    EXPECT_EQ(TextOf(dialog), ok.caption);
     Key(Display(), VK_RETURN);
   });
-  EXPECT_TRUE(kernel_test::AsOrdinaryUser(s_.WindowsDirectory().string(), [&] {
-    return s_.Run("/c") == 1 && !boxShown && s_.ReadIni() == ini;
+  steps_.Then([&] {
+    HWND box = GetActiveWindow();
+    EXPECT_EQ(TextOf(box), ok.boxCaption);
+    EXPECT_EQ(TextOf(GetDlgItem(box, kBoxTextId)), kWriteFailedText);
+    EXPECT_EQ(GetParent(box), dialog);
+    Key(Display(), VK_RETURN);
+  });
+  steps_.Then([&] {
+    EXPECT_EQ(GetActiveWindow(), dialog) << "the dialog is still open";
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    if (ChangeDialog()) {
+      EXPECT_EQ(TextOf(ChangeItem(IDD_NEWPW)), "neu") << "the fields keep what was typed";
+      EXPECT_EQ(TextOf(ChangeItem(IDD_RETYPEPW)), "neu");
+    }
+  });
+  // Escape gives up the change, then closes the configuration dialog.
+  EXPECT_TRUE(failure.runWhereItFails(s_, [&] {
+    const bool ran = Run() == 1;
+    std::fflush(stdout);
+    return ran && !HasFailure();
   }));
   EXPECT_EQ(s_.ReadIni(), ini);
 }
+
+void OpenTheChangeDialog(ConfigTest& t) { t.OpenChangeDialog(); }
+void TypeOldPassword(ConfigTest& t) { t.TypeInto(IDD_OLDPW, "Sesam"); }
+void TypeNewPasswords(ConfigTest& t) {
+  t.TypeInto(IDD_NEWPW, "neu");
+  t.TypeInto(IDD_RETYPEPW, "neu");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, WriteFails,
+    testing::Combine(
+        testing::Values(WriteFailure{"ReadOnlyFile", OnAReadOnlyFile},
+                        WriteFailure{"FullDisk", OnAFullDisk}),
+        testing::Values(
+            FailingOk{"ConfigurationOk", IniWith("0"), {ClickBox}, kConfigCaption, kConfigCaption},
+            FailingOk{"FirstPassword",
+                      IniWith("1"),
+                      {OpenTheChangeDialog, TypeNewPasswords},
+                      kChangeCaption,
+                      kBoxCaption},
+            FailingOk{"ChangedPassword",
+                      IniWith("1", Scrambled("Sesam")),
+                      {OpenTheChangeDialog, TypeOldPassword, TypeNewPasswords},
+                      kChangeCaption,
+                      kBoxCaption})),
+    [](const testing::TestParamInfo<std::tuple<WriteFailure, FailingOk>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 // ---------------------------------------------------------------------------------------------
 // The change-password dialog: first-password mode
@@ -664,24 +760,22 @@ TEST_P(EndingAfterHelp, ClosesTheHelpWindow) {
 INSTANTIATE_TEST_SUITE_P(Help, EndingAfterHelp,
                          testing::Values(EndCase{"WithOk", true}, EndCase{"WithCancel", false}));
 
-TEST_F(ChangeModeTest, WithoutAHelpFileAMessageSaysSoAndTheDialogGoesOn) {
+TEST_F(ChangeModeTest, WithoutAHelpFileAMessageNamesItAndTheDialogGoesOn) {
   OpenChangeDialog();
   Click([this] { return ChangeItem(IDD_HELP); });
   steps_.Then([this] {
     HWND box = GetActiveWindow();
-    EXPECT_EQ(TextOf(box), "Quarbel");
-    EXPECT_EQ(TextOf(GetDlgItem(box, kBoxTextId)), kNoHelpText);
+    EXPECT_EQ(TextOf(box), "Help");
+    EXPECT_EQ(TextOf(GetDlgItem(box, kBoxTextId)),
+              "Cannot find the Help file control.hlp.\n\nCopy it to " +
+                  (s_.WindowsDirectory() / "control.hlp").string() + ", and then try again.");
     EXPECT_TRUE(GetDlgItem(box, IDOK));
     EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
-    const RECT client = dialog_test::ClientOnScreen(box);
-    RECT text;
-    GetWindowRect(GetDlgItem(box, kBoxTextId), &text);
-    EXPECT_LT(text.left - client.left, 32) << "no icon";
     EXPECT_FALSE(Help());
     Key(Display(), VK_RETURN);
   });
   steps_.Then([this] {
-    EXPECT_EQ(GetActiveWindow(), ChangeDialog());
+    EXPECT_EQ(GetActiveWindow(), ChangeDialog()) << "no second box";
     EXPECT_EQ(GetFocus(), ChangeItem(IDD_HELP));
   });
   TypeInto(IDD_OLDPW, "Sesam");
@@ -693,6 +787,27 @@ TEST_F(ChangeModeTest, WithoutAHelpFileAMessageSaysSoAndTheDialogGoesOn) {
   EXPECT_EQ(StoredPassword(), Scrambled("Neu"));
 }
 
+TEST_F(ChangeModeTest, AHelpRequestNotTakenSaysSoWithTheStringTablesText) {
+  kernel_test::WriteBytes((s_.WindowsDirectory() / "control.hlp").string(),
+                          ":topic 1 Inhalt\nKein Wort \xFC"
+                          "ber Kennw\xF6rter.\n");
+  OpenChangeDialog();
+  Click([this] { return ChangeItem(IDD_HELP); });
+  steps_.Then([this] {
+    HWND box = GetActiveWindow();
+    EXPECT_EQ(TextOf(box), "Quarbel");
+    EXPECT_EQ(TextOf(GetDlgItem(box, kBoxTextId)), kNoHelpText);
+    const RECT client = dialog_test::ClientOnScreen(box);
+    RECT text;
+    GetWindowRect(GetDlgItem(box, kBoxTextId), &text);
+    EXPECT_LT(text.left - client.left, 32) << "no icon";
+    EXPECT_FALSE(Help());
+    Key(Display(), VK_RETURN);
+  });
+  steps_.Then([this] { EXPECT_EQ(GetActiveWindow(), ChangeDialog()); });
+  EXPECT_EQ(Run(), 1);
+}
+
 TEST_F(ChangeModeTest, AfterAFailedRequestTheDialogLeavesHelpAlone) {
   InstallHelpFile();
   OpenChangeDialog();
@@ -700,7 +815,9 @@ TEST_F(ChangeModeTest, AfterAFailedRequestTheDialogLeavesHelpAlone) {
   DragHelpAside();
   steps_.Then([this] {
     ASSERT_TRUE(Help());
-    std::filesystem::remove(s_.WindowsDirectory() / "control.hlp");
+    // The file now has no topic on passwords: the engine does not take the request.
+    kernel_test::WriteBytes((s_.WindowsDirectory() / "control.hlp").string(),
+                            ":topic 1 Inhalt\nText\n");
     ClickOn(Display(), ChangeItem(IDD_HELP));
   });
   steps_.Then([this] {

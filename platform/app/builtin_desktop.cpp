@@ -10,11 +10,13 @@ struct Canvas {
   int height;
   std::vector<std::uint32_t>& pixels;
 
+  // Fills what of the rectangle lies on the canvas; on a small screen that may be nothing.
   void Fill(int l, int t, int r, int b, std::uint32_t colour) {
     l = std::max(l, 0);
     t = std::max(t, 0);
     r = std::min(r, width);
     b = std::min(b, height);
+    if (l >= r || t >= b) return;
     for (int y = t; y < b; ++y) {
       std::fill(pixels.begin() + static_cast<long>(y) * width + l,
                 pixels.begin() + static_cast<long>(y) * width + r, colour);

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/exit_status.h"
 #include "kernel/module_definition.h"
@@ -15,9 +17,12 @@ constexpr int kMaxSide = 8192;
 constexpr char kUsage[] =
     "usage: quarbel [--record DIR [--frames N] [--size WxH] [--desktop FILE.png]] "
     "[command line]\n"
+    "       quarbel --root | --window-id ID\n"
     "       quarbel --help | --version\n"
     "  /s            run the screen saver\n"
     "  /c            configure it; any other command line does too\n"
+    "  --root        run as an xscreensaver hack, in $XSCREENSAVER_WINDOW or the root window\n"
+    "  --window-id ID  run as an xscreensaver hack in the window ID (0x hexadecimal or decimal)\n"
     "  --record DIR  run on a headless screen and write it as PNG frames into DIR:\n"
     "                frame-0000.png once the first window is shown, then one per timer tick\n"
     "  --frames N    end after N ticks (default 200), with status 0\n"
@@ -38,7 +43,67 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 
 ParsedOptions Ends(int status) { return ParsedOptions{{}, status}; }
 
+// What --help and --version print; status 2 when it cannot all be written (a full disk...).
+int PrintOut(const std::string& text) {
+  const bool written = std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0;
+  if (written) return 0;
+  std::fputs("quarbel: cannot write to standard output\n", stderr);
+  return kStatusUsage;
+}
+
+// Takes `--root` and `--window-id ID` out of the arguments, wherever they stand.
+ParsedOptions TakeHackOptions(std::vector<char*>& args) {
+  bool root = false;
+  std::optional<unsigned long> window;
+  for (size_t i = 1; i < args.size();) {
+    std::string_view arg = args[i];
+    if (arg == "--root") {
+      root = true;
+      args.erase(args.begin() + i);
+    } else if (arg == "--window-id") {
+      if (i + 1 >= args.size()) return Ends(UsageError("--window-id needs a window id"));
+      window = ParseWindowId(args[i + 1]);
+      if (!window) {
+        return Ends(UsageError("--window-id needs a window id, not " + std::string(args[i + 1])));
+      }
+      args.erase(args.begin() + i, args.begin() + i + 2);
+    } else {
+      ++i;
+    }
+  }
+  Options options;
+  if (window) {
+    options.hack = HackTarget{*window};
+  } else if (root) {
+    options.hack = HackTarget{};
+    const char* named = std::getenv("XSCREENSAVER_WINDOW");
+    if (named != nullptr && *named) {
+      window = ParseWindowId(named);
+      if (!window) {
+        return Ends(UsageError("XSCREENSAVER_WINDOW needs a window id, not " + std::string(named)));
+      }
+      options.hack->window = *window;
+    }
+  }
+  return ParsedOptions{std::move(options), std::nullopt};
+}
+
 }  // namespace
+
+std::optional<unsigned long> ParseWindowId(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  unsigned long id = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id, base);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || id == 0 ||
+      id > 0xFFFFFFFFul) {
+    return std::nullopt;
+  }
+  return id;
+}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "quarbel: %s\n%s", message.c_str(), kUsage);
@@ -46,7 +111,12 @@ int UsageError(const std::string& message) {
 }
 
 ParsedOptions ParseOptions(int argc, char** argv) {
-  Options options;
+  std::vector<char*> args(argv, argv + argc);
+  ParsedOptions hack = TakeHackOptions(args);
+  if (hack.status) return hack;
+  argc = static_cast<int>(args.size());
+  argv = args.data();
+  Options options = std::move(hack.options);
   bool framesGiven = false;
   bool sizeGiven = false;
   int i = 1;
@@ -58,14 +128,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     std::string_view arg = argv[i];
     std::string text;
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return Ends(0);
-    }
+    if (arg == "--help") return Ends(PrintOut(kUsage));
     if (arg == "--version") {
       const kernel::ModuleDefinition& def = kernel::ProgramModuleDefinition();
-      std::printf("quarbel 1.0: module %s, \"%s\"\n", def.name.c_str(), def.description.c_str());
-      return Ends(0);
+      return Ends(PrintOut("quarbel 1.0: module " + def.name + ", \"" + def.description + "\"\n"));
     }
     if (arg == "--record") {
       if (!value(options.record)) return Ends(UsageError("--record needs a directory"));
@@ -92,6 +158,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   }
   if (options.record.empty() && (framesGiven || sizeGiven || !options.desktop.empty())) {
     return Ends(UsageError("--frames, --size and --desktop go with --record"));
+  }
+  if (options.hack) {
+    if (!options.record.empty()) {
+      return Ends(UsageError("--root and --window-id run on the X display, not with --record"));
+    }
+    options.commandLine = "/s";
   }
   return ParsedOptions{std::move(options), std::nullopt};
 }

@@ -7,8 +7,14 @@
 
 namespace platform::app {
 
+// Where an xscreensaver hack draws: into a window that another program made.
+struct HackTarget {
+  unsigned long window = 0;  // 0: the root window
+};
+
 struct Options {
-  std::string record;  // empty: run on the X display
+  std::string record;              // empty: run on the X display
+  std::optional<HackTarget> hack;  // --root or --window-id: saver mode in another's window
   int frames = 200;
   int width = 640;
   int height = 480;
@@ -22,7 +28,14 @@ struct ParsedOptions {
   std::optional<int> status;  // set when the program ends without running
 };
 
+// `--root` and `--window-id ID` may stand anywhere, since xscreensaver's settings program
+// appends `--window-id` to the command that the user gave; either one means saver mode.
+// `--root` draws into the window that $XSCREENSAVER_WINDOW names, else into the root window.
 ParsedOptions ParseOptions(int argc, char** argv);
+
+// A window id as xscreensaver gives it: hexadecimal with 0x or 0X, or decimal; 0 and anything
+// else are not one.
+std::optional<unsigned long> ParseWindowId(std::string_view text);
 
 // Reports a bad option on standard error with the usage; returns the status for it.
 int UsageError(const std::string& message);

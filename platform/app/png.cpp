@@ -1,9 +1,14 @@
 #include "app/png.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace platform::app {
 namespace {
@@ -13,17 +18,38 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Larger pictures than this are refused rather than read.
+// Larger pictures than this are refused rather than read: no side beyond 16384 pixels, and no
+// more pixels than the largest screen has (8192 x 8192, 256 MB decoded).
 constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = std::uint64_t{8192} * 8192;
+
+// Opens a regular file for reading; a FIFO, a device or a directory is refused without waiting
+// for a writer or touching the device.
+File OpenRegularFile(const std::string& path, std::string& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = "cannot open " + path;
+    return nullptr;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = path + " is not a regular file";
+    return nullptr;
+  }
+  File file(fdopen(fd, "rb"));
+  if (!file) {
+    close(fd);
+    error = "cannot open " + path;
+  }
+  return file;
+}
 
 }  // namespace
 
 std::optional<Picture> ReadPng(const std::string& path, std::string& error) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = "cannot open " + path;
-    return std::nullopt;
-  }
+  File file = OpenRegularFile(path, error);
+  if (!file) return std::nullopt;
   unsigned char signature[8];
   if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
     error = path + " is not a PNG file";
@@ -36,14 +62,22 @@ std::optional<Picture> ReadPng(const std::string& path, std::string& error) {
     error = path + ": " + image.message;
     return std::nullopt;
   }
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+  const std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
+  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
+      std::uint64_t{image.width} * image.height > kMaxPixels) {
     png_image_free(&image);
-    error = path + ": picture too large";
+    error = path + ": picture too large (" + size + " pixels)";
     return std::nullopt;
   }
   image.format = PNG_FORMAT_BGRA;
   Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  picture.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  try {
+    picture.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  } catch (const std::bad_alloc&) {
+    png_image_free(&image);
+    error = path + ": not enough memory for a picture of " + size + " pixels";
+    return std::nullopt;
+  }
   if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
     error = path + ": " + image.message;
     png_image_free(&image);

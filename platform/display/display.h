@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "base/region.h"
 
 namespace platform::display {
@@ -86,11 +87,16 @@ class Display {
   // activated) and destroyed.
   virtual void UpdateWindow(const TopLevelWindow& window) = 0;
   virtual void DestroyWindow(std::uint32_t id) = 0;
-  // Saver mode: take the keyboard and the pointer for the program alone.
+  // Saver mode: takes the keyboard and the pointer for the program alone from now on, without
+  // waiting; while another program holds them, asks again until it has them.
   virtual void GrabInput() = 0;
   // The icon that the program's windows show where the system shows windows by their icon (a
   // task bar, a window list); set before the first window is made.
   virtual void SetProgramIcon(const ProgramIcon&) {}
+  // Takes the keyboard and the pointer for the program alone now, waiting a few seconds at most.
+  // False, with `error` saying why, when the program does not hold both then, or when holding
+  // them would not keep input from other programs.
+  virtual bool LockInput(std::string& error) = 0;
 
   virtual void GetCursorPos(int& x, int& y) = 0;
   virtual void SetCursorPos(int x, int y) = 0;
@@ -104,6 +110,8 @@ class Display {
   // arrived. Returns false when the display is gone and the program must end.
   virtual bool WaitForInput(std::optional<std::uint32_t> deadline,
                             std::vector<InputEvent>& events) = 0;
+  // The status that the program ends with once WaitForInput has returned false.
+  virtual int EndStatus() const { return kStatusDisplayLost; }
 
   // Called once the first window has been shown and erased, and after each timer tick's
   // message has been handled.

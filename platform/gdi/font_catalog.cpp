@@ -16,12 +16,14 @@ namespace {
 
 // Debian's X11 bitmap fonts (xfonts-75dpi, xfonts-100dpi) in their Unicode encoding, which
 // covers all of Windows ANSI. Bold Helvetica of 14 pixels, in a 16-row cell, is the system
-// font; bold Helvetica of 11 pixels, in a 13-row cell, is the 8-point dialog font.
+// font; bold Helvetica of 11 pixels, in a 13-row cell, is the 8-point dialog font. Helvetica's
+// '*' of 10 and 11 pixels is a cross of 3 x 3 pixels, where MS Sans Serif and Helv have a star
+// (the mask of a password field): those faces show the star of a larger size.
 constexpr std::array kFaces = {
-    FaceInfo{"fonts/helvR10-75.pcf.gz", false, false, 10, 12},
-    FaceInfo{"fonts/helvB10-75.pcf.gz", false, true, 10, 12},
-    FaceInfo{"fonts/helvR08-100.pcf.gz", false, false, 11, 13},
-    FaceInfo{"fonts/helvB08-100.pcf.gz", false, true, 11, 13},
+    FaceInfo{"fonts/helvR10-75.pcf.gz", false, false, 10, 12, "fonts/helvR14-75.pcf.gz"},
+    FaceInfo{"fonts/helvB10-75.pcf.gz", false, true, 10, 12, "fonts/helvB12-75.pcf.gz"},
+    FaceInfo{"fonts/helvR08-100.pcf.gz", false, false, 11, 13, "fonts/helvR14-75.pcf.gz"},
+    FaceInfo{"fonts/helvB08-100.pcf.gz", false, true, 11, 13, "fonts/helvB12-75.pcf.gz"},
     FaceInfo{"fonts/helvR12-75.pcf.gz", false, false, 12, 14},
     FaceInfo{"fonts/helvB12-75.pcf.gz", false, true, 12, 14},
     FaceInfo{"fonts/helvR14-75.pcf.gz", false, false, 14, 16},
@@ -87,6 +89,11 @@ const FontFace& LoadedFace(int index) {
     auto face = FontFace::Load(embedded::Find(info.file), info.pixelSize, info.cellHeight);
     slot = face ? std::make_unique<FontFace>(std::move(*face))
                 : std::make_unique<FontFace>(FontFace::Empty(info.pixelSize, info.cellHeight));
+    if (face && !info.asteriskFrom.empty()) {
+      auto from = std::find_if(kFaces.begin(), kFaces.end(),
+                               [&](const FaceInfo& f) { return f.file == info.asteriskFrom; });
+      slot->TakeGlyph('*', LoadedFace(static_cast<int>(from - kFaces.begin())));
+    }
   }
   return *slot;
 }

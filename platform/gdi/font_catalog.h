@@ -15,6 +15,8 @@ struct FaceInfo {
   bool bold;
   int pixelSize;   // the height of the em in pixels
   int cellHeight;  // the height of a character cell as Windows' font of that size has it
+  // The face whose '*' this one shows instead of its own; none when it keeps its own.
+  std::string_view asteriskFrom = {};
 };
 
 std::span<const FaceInfo> EmbeddedFaces();

@@ -90,6 +90,13 @@ std::optional<FontFace> FontFace::Load(std::span<const std::uint8_t> file, int p
   return out;
 }
 
+void FontFace::TakeGlyph(unsigned char c, const FontFace& other) {
+  Glyph g = other.glyphs_[c];
+  g.top += metrics_.ascent - other.metrics_.ascent;
+  glyphs_[c] = std::move(g);
+  metrics_.maxCharWidth = std::max(metrics_.maxCharWidth, glyphs_[c].advance);
+}
+
 FontFace FontFace::Empty(int pixelSize, int cellHeight) {
   FontFace out;
   FaceMetrics& m = out.metrics_;

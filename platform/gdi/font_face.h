@@ -46,6 +46,8 @@ class FontFace {
 
   const FaceMetrics& Metrics() const { return metrics_; }
   const Glyph& GlyphOf(unsigned char c) const { return glyphs_[c]; }
+  // Shows the other face's glyph of the character, standing on this face's baseline.
+  void TakeGlyph(unsigned char c, const FontFace& other);
 
  private:
   FaceMetrics metrics_;

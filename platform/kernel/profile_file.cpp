@@ -34,12 +34,25 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// A UTF-8 byte order mark, which editors put before the first line; it is no part of that line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string Unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
   return std::string(value);
+}
+
+// The value as it is written, so that reading gives it back unchanged: one that reading would
+// trim or take out of its quotes goes inside one more pair of double quotes.
+std::string StoredForm(std::string_view value) {
+  const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                      value.back() == value.front();
+  const bool blankEdge = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+  if (!quoted && !blankEdge) return std::string(value);
+  return std::string("\"").append(value).append("\"");
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -94,10 +107,14 @@ ProfileText::Line ProfileText::LineAt(std::size_t begin) const {
   return line;
 }
 
+std::size_t ProfileText::TextBegin() const {
+  return std::string_view(bytes_).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
 std::optional<ProfileText::Section> ProfileText::FindSection(std::string_view name) const {
   name = Trim(name);
   std::optional<Section> found;
-  for (std::size_t at = 0; at < bytes_.size();) {
+  for (std::size_t at = TextBegin(); at < bytes_.size();) {
     const Line line = LineAt(at);
     at = line.end;
     if (line.kind == Line::Kind::Section) {
@@ -148,7 +165,7 @@ std::optional<std::string> ProfileText::Value(std::string_view section,
 std::vector<std::string> ProfileText::SectionNames() const {
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;
-  for (std::size_t at = 0; at < bytes_.size();) {
+  for (std::size_t at = TextBegin(); at < bytes_.size();) {
     const Line line = LineAt(at);
     at = line.end;
     if (line.kind == Line::Kind::Section && seen.insert(LowerCase(line.name)).second) {
@@ -181,29 +198,30 @@ ProfileText::Edit ProfileText::SetValue(std::string_view section, std::string_vi
       key.front() == ';' || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
     return Edit::Invalid;
   }
+  const std::string stored = StoredForm(value);
   const std::optional<Section> s = FindSection(section);
   if (!s) {
     const std::string eol = DominantLineEnding();
     std::string added;
-    if (!bytes_.empty() && bytes_.back() != '\n') added += eol;
+    if (bytes_.size() > TextBegin() && bytes_.back() != '\n') added += eol;
     added.append("[").append(section).append("]").append(eol);
-    added.append(key).append("=").append(value).append(eol);
+    added.append(key).append("=").append(stored).append(eol);
     bytes_ += added;
     return Edit::Changed;
   }
   if (const std::optional<Line> line = FindKey(*s, key)) {
     const std::size_t length = line->valueEnd - line->valueBegin;
-    if (std::string_view(bytes_).substr(line->valueBegin, length) == value) return Edit::Unchanged;
-    bytes_.replace(line->valueBegin, length, value);
+    if (std::string_view(bytes_).substr(line->valueBegin, length) == stored) return Edit::Unchanged;
+    bytes_.replace(line->valueBegin, length, stored);
     return Edit::Changed;
   }
   // A new key after the section's last key line (or its header), ending as that line ends.
   const Line before = LineAt(s->lastKeyBegin);
   std::string added;
   if (before.end == before.contentEnd) {  // the text's last line, without an ending
-    added.append(DominantLineEnding()).append(key).append("=").append(value);
+    added.append(DominantLineEnding()).append(key).append("=").append(stored);
   } else {
-    added.append(key).append("=").append(value);
+    added.append(key).append("=").append(stored);
     added.append(bytes_, before.contentEnd, before.end - before.contentEnd);
   }
   bytes_.insert(before.end, added);

@@ -1,6 +1,7 @@
 // The text of a profile (.ini) file as Windows reads it, and the edits that a write makes in it.
 //
-// Reading, line by line (a line ends with LF or CRLF; the last one may have no ending):
+// Reading, line by line (a line ends with LF or CRLF; the last one may have no ending; a UTF-8
+// byte order mark before the first line is skipped, and kept by edits):
 // - leading and trailing blanks (space, tab, CR, VT, FF) of a line do not count; a NUL byte ends
 //   what a line says, as it would for Windows' C-string reader (the bytes after it are kept);
 // - "[name]" starts a section, its name running to the line's last ']' (or to its end), trimmed;
@@ -12,12 +13,15 @@
 // the names looked for are trimmed too. The first section of a name counts and, in it, the first
 // key of a name: later duplicates are ignored on reading and left untouched by edits.
 //
-// Edits keep every other byte of the text. A changed value is replaced where it stands: the old
-// trimmed value, quotes included, gives way to the new one, and the line keeps its key spelling,
-// its blanks and its line ending. A new key goes after the last key line of its section (or after
-// the header when it has none) with the line ending of the line it follows; a new section goes at
-// the end of the text with the text's dominant line ending (CRLF, as Windows writes, when there
-// is none or when LF and CRLF are as many).
+// Edits keep every other byte of the text. A value is written so that it reads back as it was
+// given, by this reading and by Windows': one that begins or ends with a blank, or that begins
+// and ends with the same quote character, goes inside one more pair of double quotes. A changed
+// value is replaced where it stands: the old trimmed value, quotes included, gives way to the
+// new one, and the line keeps its key spelling, its blanks and its line ending. A new key goes
+// after the last key line of its section (or after the header when it has none) with the line
+// ending of the line it follows; a new section goes at the end of the text with the text's
+// dominant line ending (CRLF, as Windows writes, when there is none or when LF and CRLF are as
+// many).
 #pragma once
 
 #include <cstddef>
@@ -58,6 +62,7 @@ class ProfileText {
   struct Line;
   struct Section;
 
+  std::size_t TextBegin() const;  // after a byte order mark
   Line LineAt(std::size_t begin) const;
   std::optional<Section> FindSection(std::string_view name) const;
   std::optional<Line> FindKey(const Section& section, std::string_view key) const;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -46,11 +47,20 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The temporary file of a write: "." + the file's name + "." + mkstemp's six characters.
+// The temporary file of a write: "." + the file's name + ".quarbel-write-" + mkstemp's six
+// letters and digits. No other program makes files of such a name.
 std::string TemporaryPrefix(const std::string& path) {
-  return std::string(".").append(BaseNameOf(path)).append(".");
+  return std::string(".").append(BaseNameOf(path)).append(".quarbel-write-");
 }
 constexpr std::size_t kTemporarySuffix = 6;
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + kTemporarySuffix || !name.starts_with(prefix)) return false;
+  for (const char c : name.substr(prefix.size())) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -102,11 +112,15 @@ FileContents ReadFileContents(const std::string& path) {
 }
 
 std::string WriteTarget(const std::string& path) {
+  std::string target = path;
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return std::string();
-  return resolved;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) return std::string();
+    target = resolved;
+  }
+  if (stat(target.c_str(), &st) != 0) return errno == ENOENT ? target : std::string();
+  return S_ISREG(st.st_mode) ? target : std::string();
 }
 
 FileWriteLock::FileWriteLock(const std::string& path) {
@@ -137,14 +151,14 @@ void RemoveLeftoverTemporaryFiles(const std::string& path) {
   if (!dir) return;
   std::vector<std::string> leftovers;
   while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name.size() == prefix.size() + kTemporarySuffix &&
-        name.substr(0, prefix.size()) == prefix) {
-      leftovers.emplace_back(name);
-    }
+    if (IsTemporaryName(entry->d_name, prefix)) leftovers.emplace_back(entry->d_name);
   }
   closedir(dir);
-  for (const std::string& name : leftovers) unlink((directory + "/" + name).c_str());
+  for (const std::string& name : leftovers) {
+    const std::string leftover = directory + "/" + name;
+    struct stat st {};
+    if (lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(leftover.c_str());
+  }
 }
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t mode, uid_t owner,

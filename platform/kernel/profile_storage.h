@@ -3,11 +3,11 @@
 //
 // A writer takes an exclusive flock on a lock file beside the profile file, named after it with
 // ".lock" added ("control.ini.lock"), which stays in place. (The profile file itself cannot carry
-// the lock: each write puts a new file in its place.) Holding the lock, it reads the file, makes
-// its change, writes the whole new text into a temporary file in the same directory, flushes it
-// to disk with fsync, and renames it over the old one; readers need no lock, since they see
-// either the old file or the new one. A writer that dies leaves at most a temporary file, which
-// the next writer removes.
+// the lock: each write puts a new file in its place.) A write of anything but a regular file is
+// refused before the lock is taken. Holding the lock, it reads the file, makes its change, writes
+// the whole new text into a temporary file in the same directory, flushes it to disk with fsync,
+// and renames it over the old one; readers need no lock, since they see either the old file or
+// the new one. A writer that dies leaves at most a temporary file, which the next writer removes.
 #pragma once
 
 #include <sys/types.h>
@@ -36,7 +36,9 @@ struct FileContents {
 FileContents ReadFileContents(const std::string& path);
 
 // The file that a write of `path` replaces: `path` itself, or the file that a symbolic link
-// there points to (so that the link survives). Empty when the link leads nowhere.
+// there points to (so that the link survives). Empty when there is none that a write may
+// replace: the link leads nowhere, or what is there is no regular file (a directory, a device,
+// a FIFO...), beside which no lock file must be made.
 std::string WriteTarget(const std::string& path);
 
 // An exclusive flock on `path` + ".lock", created with mode 0600 if missing, held until
@@ -57,8 +59,9 @@ class FileWriteLock {
 // Whether this process may change an existing file (effective ids, as the kernel decides).
 bool MayWrite(const std::string& path);
 
-// Removes the temporary files (".control.ini.XXXXXX") that writers which died halfway left
-// beside `path`. Only to be called holding the FileWriteLock, when no writer can be making one.
+// Removes the temporary files (".control.ini.quarbel-write-XXXXXX", a name that only these
+// writes use) that writers which died halfway left beside `path`; nothing else. Only to be
+// called holding the FileWriteLock, when no writer can be making one.
 void RemoveLeftoverTemporaryFiles(const std::string& path);
 
 // Puts `bytes` in the place of `path` atomically with the given permission bits (and owner, as

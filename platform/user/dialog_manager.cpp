@@ -2,7 +2,6 @@
 #include "user/dialog_manager.h"
 
 #include <algorithm>
-#include <map>
 
 #include "user/dialog_font.h"
 #include "user/dialog_state.h"
@@ -10,11 +9,6 @@
 
 namespace platform::user {
 namespace {
-
-std::map<WORD, DialogState>& States() {
-  static std::map<WORD, DialogState> states;
-  return states;
-}
 
 Rect PixelRect(int x, int y, int cx, int cy, const BaseUnits& units) {
   int left = HorizontalPixels(x, units);
@@ -45,7 +39,7 @@ bool CreateControls(HWND dialog, HINSTANCE instance, const kernel::DialogTemplat
                                   item.style | WS_CHILD, r.left, r.top, r.Width(), r.Height(),
                                   dialog, HMENU(static_cast<WORD>(item.id)), instance, nullptr);
     if (!control) return false;
-    if (state.font) SendMessage(control, WM_SETFONT, state.font.value, FALSE);
+    if (state.font.font) SendMessage(control, WM_SETFONT, state.font.font.value, FALSE);
   }
   return true;
 }
@@ -64,21 +58,14 @@ WORD TemplateDefaultId(HWND dialog) {
 
 }  // namespace
 
-DialogState* FindDialogState(HWND dialog) {
-  auto it = States().find(dialog.value);
-  return it == States().end() ? nullptr : &it->second;
+DialogState::DialogState(DialogFont dialogFont, BaseUnits baseUnits)
+    : font(dialogFont), units(baseUnits) {}
+
+DialogState::~DialogState() {
+  if (font.owned) DeleteObject(font.font);
 }
 
-DialogState& AddDialogState(HWND dialog, DialogState state) {
-  return States()[dialog.value] = state;
-}
-
-void DropDialogState(HWND dialog) {
-  auto it = States().find(dialog.value);
-  if (it == States().end()) return;
-  if (it->second.ownsFont) DeleteObject(it->second.font);
-  States().erase(it);
-}
+DialogState* FindDialogState(HWND dialog) { return FindData<DialogState>(dialog); }
 
 bool WithinDialog(HWND hwnd, HWND dialog) {
   for (HWND h = hwnd; h; h = GetParent(h)) {
@@ -124,8 +111,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const kernel::DialogTemplate& 
     if (font.owned) DeleteObject(font.font);
     return HWND();
   }
-  DialogState& state = AddDialogState(
-      dialog, DialogState{.font = font.font, .ownsFont = font.owned, .units = units});
+  Window* w = table.Find(dialog);
+  auto made = std::make_unique<DialogState>(font, units);
+  DialogState& state = *made;
+  w->data = std::move(made);
   if (!CreateControls(dialog, instance, dialogTemplate, state)) {
     DestroyWindow(dialog);
     return HWND();

@@ -1,6 +1,7 @@
 // The window procedure of dialogs: the dialog procedure first, then what the dialog manager does
 // with what it leaves alone: the focus across activation, the default push button, the Cancel
 // command for Close, moving the focus on request.
+#include "user/classic_style.h"
 #include "user/dialog_manager.h"
 #include "user/dialog_state.h"
 #include "user/window.h"
@@ -63,9 +64,7 @@ void SaveFocus(HWND dialog, DialogState& state) {
 void FillBackground(HWND dialog, HDC hdc) {
   RECT rc;
   GetClientRect(dialog, &rc);
-  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-  FillRect(hdc, &rc, brush);
-  DeleteObject(brush);
+  FillSolid(hdc, Rect{rc.left, rc.top, rc.right, rc.bottom}, GetSysColor(COLOR_WINDOW));
 }
 
 LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -120,7 +119,7 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT msg, WPARAM wParam
       return TRUE;
 
     case WM_GETFONT:
-      return state.font.value;
+      return state.font.font.value;
   }
   return DefWindowProc(dialog, msg, wParam, lParam);
 }
@@ -161,19 +160,12 @@ LRESULT DefDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (state == nullptr) return DefWindowProc(hwndDlg, uMsg, wParam, lParam);
   if (state->proc != nullptr) {
     BOOL handled = state->proc(hwndDlg, uMsg, wParam, lParam);
-    if (uMsg == WM_NCDESTROY) {
-      DropDialogState(hwndDlg);
-      return DefWindowProc(hwndDlg, uMsg, wParam, lParam);
-    }
+    if (uMsg == WM_NCDESTROY) return DefWindowProc(hwndDlg, uMsg, wParam, lParam);
     if (handled) {
       if (uMsg == WM_INITDIALOG || uMsg == WM_CTLCOLOR) return handled;
       return GetWindowLong(hwndDlg, DWL_MSGRESULT);
     }
     if ((state = FindDialogState(hwndDlg)) == nullptr) return 0;
-  }
-  if (uMsg == WM_NCDESTROY) {
-    DropDialogState(hwndDlg);
-    return DefWindowProc(hwndDlg, uMsg, wParam, lParam);
   }
   return DefaultHandling(hwndDlg, *state, uMsg, wParam, lParam);
 }

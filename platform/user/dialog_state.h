@@ -1,15 +1,22 @@
-// What the dialog manager keeps for each of its dialog windows, from their creation to
-// WM_NCDESTROY.
+// What the dialog manager keeps for each of its dialog windows, in the window, from its creation
+// until the window is gone.
 #pragma once
 
+#include "user/dialog_font.h"
 #include "user/dialog_manager.h"
+#include "user/window.h"
 
 namespace platform::user {
 
-struct DialogState {
+struct DialogState : WindowData {
+  DialogState(DialogFont dialogFont, BaseUnits baseUnits);
+  // The font goes with the dialog, if the dialog made it.
+  ~DialogState() override;
+  DialogState(const DialogState&) = delete;
+  DialogState& operator=(const DialogState&) = delete;
+
   DLGPROC proc = nullptr;
-  HFONT font{};  // 0: the system font
-  bool ownsFont = false;
+  DialogFont font;
   BaseUnits units{};
   WORD defaultId = 0;  // the default push button's id; 0 when the dialog has none
   HWND savedFocus{};   // the control that had the focus when the dialog was deactivated
@@ -20,8 +27,5 @@ struct DialogState {
 DialogState* FindDialogState(HWND dialog);
 // Whether the window is the dialog or one of its child windows.
 bool WithinDialog(HWND hwnd, HWND dialog);
-DialogState& AddDialogState(HWND dialog, DialogState state);
-// The dialog is gone: its font, if it made one, goes with it.
-void DropDialogState(HWND dialog);
 
 }  // namespace platform::user

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "user/classic_style.h"
 #include "user/controls/control_paint.h"
 
 namespace platform::user {

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "user/classic_style.h"
 #include "user/controls/control_paint.h"
 #include "user/help.h"
 #include "user/help_topic_view.h"
+#include "user/window.h"
 
 namespace platform::user {
 namespace {
@@ -25,18 +27,13 @@ constexpr BarButton kButtons[] = {
 constexpr char kDefaultCaption[] = "Hilfe";
 constexpr int kLineScroll = 14;  // a line of the topic's text
 
-struct HelpView {
-  HWND hwnd;
+// What the help window shows, kept in the window.
+struct HelpView : WindowData {
   HelpFile file;
   std::uint32_t context = 0;        // the topic shown
   std::vector<std::uint32_t> back;  // the topics of the file shown before it, latest last
   int scroll = 0;                   // how far the topic is scrolled up, pixels
 };
-
-HelpView& View() {
-  static HelpView view;
-  return view;
-}
 
 struct Bar {
   int height = 0;
@@ -85,11 +82,11 @@ TopicArea Arrange(HWND hwnd, HDC hdc, const TopicFonts& fonts, const HelpTopic& 
   return area;
 }
 
-const HelpTopic* ShownTopic() { return View().file.Find(View().context); }
+const HelpTopic* ShownTopic(const HelpView& view) { return view.file.Find(view.context); }
 
 // The topic area of the window, measured on a DC of its own.
-TopicArea Measure(HWND hwnd) {
-  const HelpTopic* topic = ShownTopic();
+TopicArea Measure(HWND hwnd, const HelpView& view) {
+  const HelpTopic* topic = ShownTopic(view);
   if (topic == nullptr) return {};
   HDC hdc = GetDC(hwnd);
   TopicArea area;
@@ -101,96 +98,36 @@ TopicArea Measure(HWND hwnd) {
   return area;
 }
 
-// The parts of a vertical scroll bar: the arrow boxes at its ends, the track between them and
-// the thumb, a square in the track that stands for the position.
-struct ScrollBarParts {
-  Rect up;
-  Rect down;
-  Rect track;
-  Rect thumb;
-};
-
-ScrollBarParts PartsOf(const Rect& bar, int scroll, int maxScroll) {
-  const int side = bar.Width() - 1;
-  ScrollBarParts parts;
-  parts.up = Rect{bar.left + 1, bar.top, bar.right, bar.top + side};
-  parts.down = Rect{bar.left + 1, bar.bottom - side, bar.right, bar.bottom};
-  parts.track = Rect{bar.left + 1, parts.up.bottom + 1, bar.right, parts.down.top - 1};
-  const int room = std::max(0, parts.track.Height() - side);
-  const int y = parts.track.top + (maxScroll > 0 ? room * scroll / maxScroll : 0);
-  parts.thumb =
-      Rect{parts.track.left, y, parts.track.right, std::min(y + side, parts.track.bottom)};
-  return parts;
-}
-
-// A raised grey box: white above and left, the shadow below and right.
-void DrawRaised(HDC hdc, const Rect& r) {
-  FillSolid(hdc, r, GetSysColor(COLOR_BTNFACE));
-  FillSolid(hdc, Rect{r.left, r.top, r.right - 1, r.top + 1}, GetSysColor(COLOR_BTNHIGHLIGHT));
-  FillSolid(hdc, Rect{r.left, r.top, r.left + 1, r.bottom - 1}, GetSysColor(COLOR_BTNHIGHLIGHT));
-  FillSolid(hdc, Rect{r.left, r.bottom - 2, r.right, r.bottom}, GetSysColor(COLOR_BTNSHADOW));
-  FillSolid(hdc, Rect{r.right - 2, r.top + 1, r.right, r.bottom}, GetSysColor(COLOR_BTNSHADOW));
-  FillSolid(hdc, Rect{r.left + 1, r.bottom - 2, r.left + 2, r.bottom - 1},
-            GetSysColor(COLOR_BTNFACE));
-}
-
-// A black arrow, pointing up or down, in the middle of a box.
-void DrawArrow(HDC hdc, const Rect& box, bool up) {
-  constexpr int kRows = 4;
-  const int cx = box.left + (box.Width() - 2) / 2;
-  const int top = box.top + (box.Height() - 2 - kRows) / 2;
-  for (int row = 0; row < kRows; ++row) {
-    const int half = up ? row : kRows - 1 - row;
-    FillSolid(hdc, Rect{cx - half, top + row, cx + half + 1, top + row + 1},
-              GetSysColor(COLOR_BTNTEXT));
-  }
-}
-
-void DrawScrollBar(HDC hdc, const Rect& bar, int scroll, int maxScroll) {
-  const ScrollBarParts parts = PartsOf(bar, scroll, maxScroll);
-  FillSolid(hdc, bar, GetSysColor(COLOR_WINDOWFRAME));
-  FillSolid(hdc, parts.track, GetSysColor(COLOR_SCROLLBAR));
-  DrawRaised(hdc, parts.up);
-  DrawArrow(hdc, parts.up, true);
-  DrawRaised(hdc, parts.down);
-  DrawArrow(hdc, parts.down, false);
-  FillSolid(hdc, parts.thumb, GetSysColor(COLOR_WINDOWFRAME));
-  DrawRaised(
-      hdc, Rect{parts.thumb.left, parts.thumb.top + 1, parts.thumb.right, parts.thumb.bottom - 1});
-}
-
-void Paint(HWND hwnd) {
+void Paint(HWND hwnd, const HelpView& view) {
   Painting painting(hwnd);
   HDC hdc = painting.dc();
   const int width = painting.client().Width();
   const int barHeight = MeasureBar().height;
-  if (const HelpTopic* topic = ShownTopic()) {
+  if (const HelpTopic* topic = ShownTopic(view)) {
     TopicFonts fonts;
     const TopicArea area = Arrange(hwnd, hdc, fonts, *topic);
-    DrawTopic(hdc, fonts, *topic, area.layout, area.text.top - View().scroll);
+    DrawTopic(hdc, fonts, *topic, area.layout, area.text.top - view.scroll);
     if (!area.scrollBar.Empty()) {
-      DrawScrollBar(hdc, area.scrollBar, View().scroll, area.maxScroll);
+      DrawVerticalScrollBar(hdc, area.scrollBar, view.scroll, area.maxScroll);
     }
   }
   // The bar last, over what of the topic is scrolled up under it.
-  FillSolid(hdc, Rect{0, 0, width, barHeight - 1}, GetSysColor(COLOR_BTNFACE));
-  FillSolid(hdc, Rect{0, barHeight - 1, width, barHeight}, GetSysColor(COLOR_WINDOWFRAME));
+  DrawButtonBand(hdc, Rect{0, 0, width, barHeight});
 }
 
-void ScrollTo(HWND hwnd, int scroll) {
-  scroll = std::clamp(scroll, 0, Measure(hwnd).maxScroll);
-  if (scroll == View().scroll) return;
-  View().scroll = scroll;
+void ScrollTo(HWND hwnd, HelpView& view, int scroll) {
+  scroll = std::clamp(scroll, 0, Measure(hwnd, view).maxScroll);
+  if (scroll == view.scroll) return;
+  view.scroll = scroll;
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-void Show(std::uint32_t context, bool remember) {
-  HelpView& v = View();
-  if (remember && context != v.context) v.back.push_back(v.context);
-  v.context = context;
-  v.scroll = 0;
-  EnableWindow(GetDlgItem(v.hwnd, kBack), v.back.empty() ? FALSE : TRUE);
-  InvalidateRect(v.hwnd, nullptr, TRUE);
+void Show(HWND hwnd, HelpView& view, std::uint32_t context, bool remember) {
+  if (remember && context != view.context) view.back.push_back(view.context);
+  view.context = context;
+  view.scroll = 0;
+  EnableWindow(GetDlgItem(hwnd, kBack), view.back.empty() ? FALSE : TRUE);
+  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void CreateBar(HWND hwnd) {
@@ -206,95 +143,95 @@ void CreateBar(HWND hwnd) {
 }
 
 // A click in the topic follows a jump; one in the scroll bar scrolls by a line or a page.
-void Click(HWND hwnd, POINT pt) {
-  const TopicArea area = Measure(hwnd);
+void Click(HWND hwnd, HelpView& view, POINT pt) {
+  const TopicArea area = Measure(hwnd, view);
   const int page = std::max(kLineScroll, area.text.Height() - kLineScroll);
-  const int scroll = View().scroll;
+  const int scroll = view.scroll;
   if (area.scrollBar.Contains(pt.x, pt.y)) {
-    const ScrollBarParts parts = PartsOf(area.scrollBar, scroll, area.maxScroll);
+    const ScrollBarParts parts = ScrollBarPartsOf(area.scrollBar, scroll, area.maxScroll);
     if (pt.y < parts.up.bottom) {
-      ScrollTo(hwnd, scroll - kLineScroll);
+      ScrollTo(hwnd, view, scroll - kLineScroll);
     } else if (pt.y >= parts.down.top) {
-      ScrollTo(hwnd, scroll + kLineScroll);
+      ScrollTo(hwnd, view, scroll + kLineScroll);
     } else if (pt.y < parts.thumb.top) {
-      ScrollTo(hwnd, scroll - page);
+      ScrollTo(hwnd, view, scroll - page);
     } else if (pt.y >= parts.thumb.bottom) {
-      ScrollTo(hwnd, scroll + page);
+      ScrollTo(hwnd, view, scroll + page);
     }
     return;
   }
   if (!area.text.Contains(pt.x, pt.y)) return;
   POINT inTopic{pt.x, static_cast<std::int16_t>(pt.y - area.text.top + scroll)};
   std::optional<std::uint32_t> target = JumpAt(area.layout, inTopic);
-  if (target && View().file.Find(*target) != nullptr) Show(*target, true);
+  if (target && view.file.Find(*target) != nullptr) Show(hwnd, view, *target, true);
 }
 
-void Command(HWND hwnd, WPARAM id) {
-  HelpView& v = View();
-  if (id == kContents && v.file.Contents() != nullptr) Show(v.file.Contents()->context, true);
-  if (id == kBack && !v.back.empty()) {
-    const std::uint32_t previous = v.back.back();
-    v.back.pop_back();
-    Show(previous, false);
+void Command(HWND hwnd, HelpView& view, WPARAM id) {
+  if (id == kContents && view.file.Contents() != nullptr) {
+    Show(hwnd, view, view.file.Contents()->context, true);
+  }
+  if (id == kBack && !view.back.empty()) {
+    const std::uint32_t previous = view.back.back();
+    view.back.pop_back();
+    Show(hwnd, view, previous, false);
   }
   // The buttons do not keep the focus: the keyboard goes on scrolling the topic.
   SetFocus(hwnd);
 }
 
-void Key(HWND hwnd, WPARAM vk) {
-  const TopicArea area = Measure(hwnd);
+void Key(HWND hwnd, HelpView& view, WPARAM vk) {
+  const TopicArea area = Measure(hwnd, view);
   const int page = std::max(kLineScroll, area.text.Height() - kLineScroll);
-  const int scroll = View().scroll;
+  const int scroll = view.scroll;
   switch (vk) {
     case VK_ESCAPE:
       DestroyWindow(hwnd);
       break;
     case VK_UP:
-      ScrollTo(hwnd, scroll - kLineScroll);
+      ScrollTo(hwnd, view, scroll - kLineScroll);
       break;
     case VK_DOWN:
-      ScrollTo(hwnd, scroll + kLineScroll);
+      ScrollTo(hwnd, view, scroll + kLineScroll);
       break;
     case VK_PRIOR:
-      ScrollTo(hwnd, scroll - page);
+      ScrollTo(hwnd, view, scroll - page);
       break;
     case VK_NEXT:
-      ScrollTo(hwnd, scroll + page);
+      ScrollTo(hwnd, view, scroll + page);
       break;
     case VK_HOME:
-      ScrollTo(hwnd, 0);
+      ScrollTo(hwnd, view, 0);
       break;
     case VK_END:
-      ScrollTo(hwnd, area.maxScroll);
+      ScrollTo(hwnd, view, area.maxScroll);
       break;
   }
 }
 
 LRESULT HelpWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HelpView* view = DataOf<HelpView>(hwnd);
+  if (view == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_CREATE:
-      View().hwnd = hwnd;
       CreateBar(hwnd);
       return 0;
-    case WM_DESTROY:
-      View() = HelpView{};
-      return 0;
     case WM_PAINT:
-      Paint(hwnd);
+      Paint(hwnd, *view);
       return 0;
     case WM_SIZE:
-      ScrollTo(hwnd, View().scroll);
+      ScrollTo(hwnd, *view, view->scroll);
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_KEYDOWN:
-      Key(hwnd, wParam);
+      Key(hwnd, *view, wParam);
       return 0;
     case WM_LBUTTONDOWN:
-      Click(hwnd, POINT{static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))),
-                        static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(lParam)))});
+      Click(hwnd, *view,
+            POINT{static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                  static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(lParam)))});
       return 0;
     case WM_COMMAND:
-      Command(hwnd, wParam);
+      Command(hwnd, *view, wParam);
       return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -316,14 +253,14 @@ std::string CaptionOf(const HelpFile& file) {
 }  // namespace
 
 bool ShowHelpTopic(HelpFile file, std::uint32_t context) {
-  HelpView& v = View();
-  if (v.hwnd) {
-    const bool sameFile = file == v.file;
-    v.file = std::move(file);
-    if (!sameFile) v.back.clear();
-    SetWindowText(v.hwnd, CaptionOf(v.file).c_str());
-    Show(context, sameFile);
-    SetActiveWindow(v.hwnd);
+  const HWND shown = HelpWindow();
+  if (HelpView* view = FindData<HelpView>(shown)) {
+    const bool sameFile = file == view->file;
+    view->file = std::move(file);
+    if (!sameFile) view->back.clear();
+    SetWindowText(shown, CaptionOf(view->file).c_str());
+    Show(shown, *view, context, sameFile);
+    SetActiveWindow(shown);
     return true;
   }
   static const bool registered = RegisterHelpClass();
@@ -333,25 +270,30 @@ bool ShowHelpTopic(HelpFile file, std::uint32_t context) {
   const int cy = GetSystemMetrics(SM_CYSCREEN);
   const int width = cx * 5 / 8;
   const int height = cy * 3 / 4;
-  const std::string caption = CaptionOf(file);
-  v.file = std::move(file);
-  v.context = context;
-  HWND hwnd = CreateWindow(
-      kHelpWindowClass, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-      cx - width - cx / 40, cy / 16, width, height, HWND(), HMENU(), HINSTANCE(), nullptr);
-  if (!hwnd) {
-    View() = HelpView{};
-    return false;
-  }
-  Show(context, false);
+  // The window keeps its size: it has a plain border, no sizing frame, and its system menu
+  // greys "Größe ändern". A topic longer than the window scrolls.
+  HWND hwnd = CreateWindow(kHelpWindowClass, CaptionOf(file).c_str(),
+                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, cx - width - cx / 40, cy / 16,
+                           width, height, HWND(), HMENU(), HINSTANCE(), nullptr);
+  HelpView* view = FindData<HelpView>(hwnd);
+  if (view == nullptr) return false;
+  view->file = std::move(file);
+  Show(hwnd, *view, context, false);
   ShowWindow(hwnd, SW_SHOWNORMAL);
   return IsWindow(hwnd) != FALSE;
 }
 
 void CloseHelpWindow() {
-  if (View().hwnd) DestroyWindow(View().hwnd);
+  if (HWND hwnd = HelpWindow()) DestroyWindow(hwnd);
 }
 
-HWND HelpWindow() { return View().hwnd; }
+HWND HelpWindow() {
+  WindowTable& table = WindowTable::Get();
+  for (HWND hwnd : table.TopLevels()) {
+    const Window* w = table.Find(hwnd);
+    if (w != nullptr && !w->destroying && w->cls->name == kHelpWindowClass) return hwnd;
+  }
+  return HWND();
+}
 
 }  // namespace platform::user

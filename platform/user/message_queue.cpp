@@ -146,8 +146,8 @@ void MessageQueue::Flush() {
 
 void MessageQueue::PumpInput(std::optional<std::uint32_t> deadline) {
   std::vector<display::InputEvent> events;
-  if (!display::Display::Get().WaitForInput(deadline, events))
-    throw ProgramExit{kStatusDisplayLost};
+  display::Display& display = display::Display::Get();
+  if (!display.WaitForInput(deadline, events)) throw ProgramExit{display.EndStatus()};
   for (const display::InputEvent& e : events) DeliverInput(e);
 }
 

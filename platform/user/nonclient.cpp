@@ -2,42 +2,12 @@
 
 #include <optional>
 
+#include "user/classic_style.h"
 #include "user/system_menu.h"
 #include "user/window.h"
 
 namespace platform::user {
 namespace {
-
-void Fill(HDC hdc, int l, int t, int r, int b, COLORREF c) {
-  if (r <= l || b <= t) return;
-  HBRUSH brush = CreateSolidBrush(c);
-  RECT rc;
-  SetRect(&rc, l, t, r, b);
-  FillRect(hdc, &rc, brush);
-  DeleteObject(brush);
-}
-
-// A ring `width` pixels wide just inside the rectangle.
-void Ring(HDC hdc, int l, int t, int r, int b, int width, COLORREF c) {
-  Fill(hdc, l, t, r, t + width, c);
-  Fill(hdc, l, b - width, r, b, c);
-  Fill(hdc, l, t + width, l + width, b - width, c);
-  Fill(hdc, r - width, t + width, r, b - width, c);
-}
-
-// The system-menu box at the caption's left: a grey square, a black line at its right, and in
-// it the bar of the space key that opens the menu, white with a black edge and a grey shadow.
-void DrawSystemMenuBox(HDC hdc, int left, int top, int size) {
-  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
-  Fill(hdc, left, top, left + size - 1, top + size - 1, GetSysColor(COLOR_BTNFACE));
-  Fill(hdc, left + size - 1, top, left + size, top + size - 1, frame);
-  const int barLeft = left + 3;
-  const int barRight = left + size - 5;
-  const int barTop = top + (size - 1) / 2 - 2;
-  Fill(hdc, barLeft + 1, barTop + 1, barRight + 1, barTop + 5, GetSysColor(COLOR_BTNSHADOW));
-  Fill(hdc, barLeft, barTop, barRight, barTop + 4, frame);
-  Fill(hdc, barLeft + 1, barTop + 1, barRight - 1, barTop + 3, GetSysColor(COLOR_BTNHIGHLIGHT));
-}
 
 constexpr int kKeyboardMoveStep = 8;  // pixels per arrow key
 
@@ -95,8 +65,7 @@ void TrackMove(HWND hwnd, std::optional<POINT> dragFrom) {
 }  // namespace
 
 // Windows 3.1's frames: a modal dialog frame is a band of the caption's colour between two black
-// lines; a sizing frame the same with the border colour; a plain border one black line. The
-// caption is the caption colour with a black line below it, its text centred in the system font.
+// lines; a sizing frame the same with the border colour; a plain border one black line.
 void DrawFrame(HWND hwnd) {
   WindowTable& table = WindowTable::Get();
   Window* w = table.Find(hwnd);
@@ -104,38 +73,14 @@ void DrawFrame(HWND hwnd) {
   FrameMetrics f = FrameOf(w->style, w->exStyle);
   if (f.border == 0 && f.caption == 0) return;
   const int width = w->rect.Width();
-  const int height = w->rect.Height();
-  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   HDC hdc = WindowFrameDC(hwnd);
-  if (f.border > 1) {
-    int bandColour = (w->style & WS_THICKFRAME) != 0
-                         ? (w->active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
-                         : (w->active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    Ring(hdc, 0, 0, width, height, 1, frame);
-    Ring(hdc, 1, 1, width - 1, height - 1, f.border - 2, GetSysColor(bandColour));
-    Ring(hdc, f.border - 1, f.border - 1, width - f.border + 1, height - f.border + 1, 1, frame);
-  } else if (f.border == 1) {
-    Ring(hdc, 0, 0, width, height, 1, frame);
-  }
+  const int band = (w->style & WS_THICKFRAME) != 0
+                       ? (w->active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
+                       : (w->active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+  DrawWindowBorder(hdc, Rect{0, 0, width, w->rect.Height()}, f.border, GetSysColor(band));
   if (f.caption > 0) {
-    const int top = f.border;
-    const int bottom = f.border + f.caption - 1;
-    const int left = f.border;
-    const int right = width - f.border;
-    Fill(hdc, left, top, right, bottom,
-         GetSysColor(w->active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-    Fill(hdc, left, bottom, right, bottom + 1, frame);
-    int box = 0;
-    if ((w->style & WS_SYSMENU) != 0) {
-      box = f.caption;
-      DrawSystemMenuBox(hdc, left, top, box);
-    }
-    RECT text;
-    SetRect(&text, left + box, top, right, bottom);
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(w->active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    DrawText(hdc, w->text.c_str(), static_cast<int>(w->text.size()), &text,
-             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawCaption(hdc, Rect{f.border, f.border, width - f.border, f.border + f.caption},
+                w->text.c_str(), w->active, (w->style & WS_SYSMENU) != 0);
   }
   ReleaseDC(hwnd, hdc);
 }

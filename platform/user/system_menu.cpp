@@ -10,7 +10,6 @@ namespace {
 
 struct Menus {
   std::map<WORD, std::vector<MenuItem>> items;  // by menu handle
-  std::map<WORD, WORD> ofWindow;                // window handle to its menu's handle
   WORD lastHandle = 0x4000;
 };
 
@@ -19,25 +18,38 @@ Menus& State() {
   return menus;
 }
 
-// The standard system menu as Windows 3.1 shows it for a window of these styles; a dialog
-// can only be moved and closed.
-std::vector<MenuItem> StandardMenu(DWORD style) {
+// The standard system menu as Windows 3.1 shows it for a window of these styles. A window with
+// a modal dialog frame that can neither be sized nor made an icon or full-screen can only be
+// moved and closed: its menu has just those two items.
+std::vector<MenuItem> StandardMenu(DWORD style, DWORD exStyle) {
+  const MenuItem move{SC_MOVE, "&Verschieben", MF_ENABLED};
+  const MenuItem separator{0, "", 0};
+  const MenuItem close{SC_CLOSE,
+                       "&Schlie\xDF"
+                       "en\tAlt+F4",
+                       MF_ENABLED};
+  const bool modalFrame = (exStyle & WS_EX_DLGMODALFRAME) != 0;
+  if (modalFrame && (style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) == 0) {
+    return {move, separator, close};
+  }
   auto grey = [](bool enabled) -> UINT { return enabled ? MF_ENABLED : MF_GRAYED; };
   return {
       {SC_RESTORE, "&Wiederherstellen", MF_GRAYED},
-      {SC_MOVE, "&Verschieben", MF_ENABLED},
+      move,
       {SC_SIZE,
        "&Gr\xF6\xDF"
        "e \xE4ndern",
        grey((style & WS_THICKFRAME) != 0)},
       {SC_MINIMIZE, "Sy&mbol", grey((style & WS_MINIMIZEBOX) != 0)},
       {SC_MAXIMIZE, "Voll&bild", grey((style & WS_MAXIMIZEBOX) != 0)},
-      {0, "", 0},
-      {SC_CLOSE,
-       "&Schlie\xDF"
-       "en\tAlt+F4",
-       MF_ENABLED},
+      separator,
+      close,
   };
+}
+
+std::vector<MenuItem> StandardMenuOf(HWND hwnd) {
+  return StandardMenu(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)),
+                      static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)));
 }
 
 bool HasSystemMenu(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU) != 0; }
@@ -50,11 +62,10 @@ std::vector<MenuItem>* ItemsOf(HMENU menu) {
 }  // namespace
 
 std::vector<MenuItem> SystemMenuItems(HWND hwnd) {
-  Menus& menus = State();
-  if (auto it = menus.ofWindow.find(hwnd.value); it != menus.ofWindow.end()) {
-    return menus.items[it->second];
+  if (Window* w = WindowTable::Get().Find(hwnd); w != nullptr && w->systemMenu) {
+    return State().items[w->systemMenu.value];
   }
-  return StandardMenu(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)));
+  return StandardMenuOf(hwnd);
 }
 
 bool SystemCommandEnabled(HWND hwnd, WPARAM command) {
@@ -66,11 +77,10 @@ bool SystemCommandEnabled(HWND hwnd, WPARAM command) {
 }
 
 void ForgetSystemMenu(HWND hwnd) {
-  Menus& menus = State();
-  auto it = menus.ofWindow.find(hwnd.value);
-  if (it == menus.ofWindow.end()) return;
-  menus.items.erase(it->second);
-  menus.ofWindow.erase(it);
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr || !w->systemMenu) return;
+  State().items.erase(w->systemMenu.value);
+  w->systemMenu = HMENU();
 }
 
 }  // namespace platform::user
@@ -80,20 +90,19 @@ using namespace platform::user;
 // FALSE: the window's own copy, made from the standard menu at the first call. TRUE: the copy
 // is dropped and the standard menu is the window's again; the result is then 0.
 HMENU GetSystemMenu(HWND hwnd, BOOL fRevert) {
-  if (!IsWindow(hwnd)) return HMENU();
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return HMENU();
   if (fRevert) {
     ForgetSystemMenu(hwnd);
     return HMENU();
   }
   if (!HasSystemMenu(hwnd)) return HMENU();
+  if (w->systemMenu) return w->systemMenu;
   Menus& menus = State();
-  if (auto it = menus.ofWindow.find(hwnd.value); it != menus.ofWindow.end()) {
-    return HMENU(it->second);
-  }
   WORD handle = ++menus.lastHandle;
-  menus.items[handle] = StandardMenu(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)));
-  menus.ofWindow[hwnd.value] = handle;
-  return HMENU(handle);
+  menus.items[handle] = StandardMenuOf(hwnd);
+  w->systemMenu = HMENU(handle);
+  return w->systemMenu;
 }
 
 // Returns the item's previous state (MF_ENABLED, MF_GRAYED, MF_DISABLED), or -1 when the menu

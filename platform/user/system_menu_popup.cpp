@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/code_page_1252.h"
+#include "user/classic_style.h"
 #include "user/controls/control_paint.h"
 #include "user/input.h"
 #include "user/system_menu.h"
@@ -86,30 +87,17 @@ Rect Size(const Popup& popup) {
 void Paint(HWND hwnd, const Popup& popup) {
   Painting p(hwnd);
   HDC dc = p.dc();
-  FillSolid(dc, p.client(), GetSysColor(COLOR_MENU));
-  FrameSolid(dc, p.client(), GetSysColor(COLOR_WINDOWFRAME));
+  DrawMenuFrame(dc, p.client());
   SelectedFont font(dc, HFONT());
-  SetBkMode(dc, TRANSPARENT);
   for (size_t i = 0; i < popup.items.size(); ++i) {
     const PopupItem& item = popup.items[i];
-    const Rect& r = item.rect;
     if (item.item.command == 0) {
-      int middle = (r.top + r.bottom) / 2;
-      FillSolid(dc, {r.left, middle, r.right, middle + 1}, GetSysColor(COLOR_WINDOWFRAME));
+      DrawMenuSeparator(dc, item.rect);
       continue;
     }
-    const bool selected = static_cast<int>(i) == popup.selected;
-    if (selected) FillSolid(dc, r, GetSysColor(COLOR_HIGHLIGHT));
-    int colour = selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
-    if ((item.item.state & MF_GRAYED) != 0) colour = COLOR_GRAYTEXT;
-    SetTextColor(dc, GetSysColor(colour));
-    RECT rc;
-    SetRect(&rc, r.left + kTextLeft, r.top, r.right, r.bottom);
-    DrawText(dc, item.label.c_str(), -1, &rc, DT_SINGLELINE | DT_VCENTER);
-    if (!item.shortcut.empty()) {
-      SetRect(&rc, popup.shortcutLeft, r.top, r.right, r.bottom);
-      DrawText(dc, item.shortcut.c_str(), -1, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
+    DrawMenuItem(dc, item.rect, item.label.c_str(), item.rect.left + kTextLeft,
+                 item.shortcut.c_str(), popup.shortcutLeft, static_cast<int>(i) == popup.selected,
+                 (item.item.state & MF_GRAYED) != 0);
   }
 }
 

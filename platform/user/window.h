@@ -21,6 +21,12 @@ struct WindowClass {
   int windowExtra = 0;
 };
 
+// What a window's class keeps for each of its windows beside what every window has: made by the
+// class's procedure, freed with the window once it has handled WM_NCDESTROY.
+struct WindowData {
+  virtual ~WindowData() = default;
+};
+
 struct Window {
   HWND hwnd;
   std::shared_ptr<const WindowClass> cls;
@@ -34,6 +40,8 @@ struct Window {
   HINSTANCE instance;
   WORD id = 0;
   std::vector<BYTE> extra;
+  std::unique_ptr<WindowData> data;
+  HMENU systemMenu;            // the window's own copy of the system menu; 0 while it has none
   std::vector<HWND> children;  // bottom to top
   Region update;               // screen pixels of the client area still to paint
   bool erase = false;          // the update region still needs WM_ERASEBKGND
@@ -97,6 +105,23 @@ class WindowTable {
   std::vector<std::shared_ptr<WindowClass>> classes_;
   WORD lastHandle_ = 0;
 };
+
+// The window's data if it is a T; nullptr for a window that is gone or keeps none or another.
+template <class T>
+T* FindData(HWND hwnd) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  return w != nullptr ? dynamic_cast<T*>(w->data.get()) : nullptr;
+}
+
+// The window's data, a T made at the first call; nullptr for a window that is gone or keeps
+// another.
+template <class T>
+T* DataOf(HWND hwnd) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return nullptr;
+  if (!w->data) w->data = std::make_unique<T>();
+  return dynamic_cast<T*>(w->data.get());
+}
 
 // Sends a message to a window's procedure; 0 for a window that is gone.
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

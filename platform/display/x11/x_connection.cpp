@@ -1,5 +1,7 @@
 #include "display/x11/x_connection.h"
 
+#include <poll.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,14 @@ int BitsPerPixel(::Display* display, int depth) {
 }  // namespace
 
 std::unique_ptr<XConnection> XConnection::Open(std::string& error) {
+  std::unique_ptr<XConnection> connection = OpenFor(None, error);
+  if (connection == nullptr) return nullptr;
+  error = connection->UnsupportedFormat();
+  if (!error.empty()) return nullptr;
+  return connection;
+}
+
+std::unique_ptr<XConnection> XConnection::OpenFor(Window target, std::string& error) {
   XSetErrorHandler(OnProtocolError);
   XSetIOErrorHandler(OnConnectionLost);
   ::Display* display = XOpenDisplay(nullptr);
@@ -80,24 +90,34 @@ std::unique_ptr<XConnection> XConnection::Open(std::string& error) {
     return nullptr;
   }
   XSetIOErrorExitHandler(display, ContinueWithoutServer, nullptr);
-  std::unique_ptr<XConnection> connection(new XConnection(display));
-  error = connection->UnsupportedFormat();
-  if (!error.empty()) return nullptr;
-  return connection;
+  const Window window = target != None ? target : DefaultRootWindow(display);
+  XWindowAttributes attributes{};
+  g_requestFailed = false;
+  const bool found = XGetWindowAttributes(display, window, &attributes) != 0 && !g_requestFailed;
+  g_requestFailed = false;
+  if (!found) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "there is no window 0x%lx on the X display", window);
+    error = text;
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  return std::unique_ptr<XConnection>(new XConnection(display, window, attributes));
 }
 
-XConnection::XConnection(::Display* display)
+XConnection::XConnection(::Display* display, Window target, const XWindowAttributes& attributes)
     : display_(display),
-      screen_(DefaultScreen(display)),
-      root_(RootWindow(display, screen_)),
-      visual_(DefaultVisual(display, screen_)),
-      depth_(DefaultDepth(display, screen_)),
-      width_(DisplayWidth(display, screen_)),
-      height_(DisplayHeight(display, screen_)),
+      target_(target),
+      screen_(XScreenNumberOfScreen(attributes.screen)),
+      root_(attributes.root),
+      visual_(attributes.visual),
+      depth_(attributes.depth),
+      width_(attributes.width),
+      height_(attributes.height),
       atoms_(InternAtoms(display)) {
   XGCValues values{};
   values.graphics_exposures = False;
-  gc_ = XCreateGC(display, root_, GCGraphicsExposures, &values);
+  gc_ = XCreateGC(display, target_, GCGraphicsExposures, &values);
   invisibleCursor_ = MakeInvisibleCursor(display, root_);
 }
 
@@ -108,21 +128,21 @@ XConnection::~XConnection() {
 }
 
 std::string XConnection::UnsupportedFormat() const {
-  const std::string supported = "; only 24 and 32-bit TrueColor screens are supported";
-  if (depth_ != 24 && depth_ != 32) {
-    return "the X display's screen depth is " + std::to_string(depth_) + " bits" + supported;
-  }
-  if (visual_->c_class != TrueColor || visual_->red_mask != 0xFF0000 ||
-      visual_->green_mask != 0x00FF00 || visual_->blue_mask != 0x0000FF) {
-    return "the X display's " + std::to_string(depth_) +
-           "-bit screen is not TrueColor with 8-bit red, green and blue" + supported;
-  }
+  const std::string supported = "; only TrueColor screens of 15, 16, 24 and 30 bits are supported";
+  const std::string screen = "the X display's " + std::to_string(depth_) + "-bit screen";
+  if (visual_->c_class != TrueColor) return screen + " is not TrueColor" + supported;
   const int bits = BitsPerPixel(display_, depth_);
-  if (bits != 32) {
-    return "the X display stores its " + std::to_string(depth_) + "-bit pixels in " +
-           std::to_string(bits) + " bits; only 32 bits per pixel are supported";
+  if (bits != 16 && bits != 32) {
+    return screen + " stores its pixels in " + std::to_string(bits) + " bits" + supported;
   }
   return {};
+}
+
+void XConnection::Await(int timeoutMs, int alsoFd) {
+  XFlush(display_);
+  if (XEventsQueued(display_, QueuedAlready) > 0) return;
+  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {alsoFd, POLLIN, 0}};
+  poll(fds, alsoFd < 0 ? 1 : 2, timeoutMs);
 }
 
 bool XConnection::SyncSucceeded() {

@@ -27,14 +27,21 @@ struct Atoms {
 class XConnection {
  public:
   // Opens the display that $DISPLAY names and installs the error handlers. nullptr, with
-  // `error` set, when there is none or when its screen is not one of 32-bit XRGB pixels (24 or
-  // 32-bit TrueColor).
+  // `error` set, when there is none or when its screen is not TrueColor of 16 or 32 bits per
+  // pixel (depths 15, 16, 24, 30 and 32).
   static std::unique_ptr<XConnection> Open(std::string& error);
+  // Opens the display to draw into another program's window (None: the default screen's root
+  // window): its screen, size, visual and depth are the connection's. nullptr, with `error`
+  // set, when there is no display or no such window; the window's format is not checked (see
+  // UnsupportedFormat).
+  static std::unique_ptr<XConnection> OpenFor(Window target, std::string& error);
   ~XConnection();
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
 
   ::Display* display() const { return display_; }
+  // The window drawn into: the one given to OpenFor, else the root window.
+  Window target() const { return target_; }
   int screen() const { return screen_; }
   Window root() const { return root_; }
   Visual* visual() const { return visual_; }
@@ -45,6 +52,10 @@ class XConnection {
   Cursor invisibleCursor() const { return invisibleCursor_; }
   const Atoms& atoms() const { return atoms_; }
 
+  // Sends the requests buffered so far and waits until the server sends something, `alsoFd`
+  // (when not -1) is readable, or `timeoutMs` have passed (-1: no limit).
+  void Await(int timeoutMs, int alsoFd = -1);
+
   // Waits until the server has handled every request sent so far; false when one of them
   // failed. Other protocol errors are ignored: a request on a window that has just gone away
   // must not end the program.
@@ -54,11 +65,14 @@ class XConnection {
   // the program must end; freeing what the client holds still works.
   static bool Lost();
 
- private:
-  explicit XConnection(::Display* display);
+  // Why the pixels of the connection's visual cannot be drawn in; empty when they can.
   std::string UnsupportedFormat() const;
 
+ private:
+  XConnection(::Display* display, Window target, const XWindowAttributes& attributes);
+
   ::Display* display_;
+  Window target_;
   int screen_;
   Window root_;
   Visual* visual_;

@@ -4,6 +4,7 @@
 // A check box keeps the value that BM_SETCHECK gives it and shows every value but 0 as checked;
 // BM_GETCHECK reports such a box as checked, 1, so that what a dialog reads back is 0 or 1. A
 // click on an automatic check box makes a checked one 0 and an unchecked one 1.
+#include "user/classic_style.h"
 #include "user/controls.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_paint.h"
@@ -13,13 +14,11 @@
 namespace platform::user {
 namespace {
 
-constexpr int kCheckBoxSize = 13;
-constexpr int kCheckTextGap = 4;     // from the box to the text
-constexpr int kGroupTextIndent = 8;  // from the group box's left edge to its text
 constexpr WPARAM kStatePushed = 0x0004;
 constexpr WPARAM kStateFocus = 0x0008;
 
-struct ButtonState {
+// Made at the first message, freed with the window.
+struct ButtonState : WindowData {
   HFONT font;
   UINT check = 0;
   bool pushed = false;    // drawn pushed in
@@ -27,11 +26,6 @@ struct ButtonState {
   bool spaceDown = false;
   bool focused = false;
 };
-
-ControlStates<ButtonState>& States() {
-  static ControlStates<ButtonState> states;
-  return states;
-}
 
 DWORD KindOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x0F; }
 bool IsPush(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
@@ -44,106 +38,20 @@ const char* TextOf(HWND hwnd) {
   return w != nullptr ? w->text.c_str() : "";
 }
 
-COLORREF TextColour(HWND hwnd, int enabledColour) {
-  return GetSysColor(IsWindowEnabled(hwnd) ? enabledColour : COLOR_GRAYTEXT);
-}
-
-// Draws the text with its top-left corner at (x, y); returns where it stands.
-Rect DrawLabel(HDC hdc, HWND hwnd, int x, int y) {
-  const char* text = TextOf(hwnd);
-  Rect bounds = TextBounds(hdc, text, true).Offset(x, y);
-  RECT rc;
-  SetRect(&rc, bounds.left, bounds.top, bounds.right, bounds.bottom);
-  DrawText(hdc, text, -1, &rc, DT_SINGLELINE);
-  return bounds;
-}
-
-void PaintPushButton(HWND hwnd, HDC hdc, const Rect& r, const ButtonState& s) {
-  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
-  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-  const int w = r.Width();
-  const int h = r.Height();
-  FillSolid(hdc, r, GetSysColor(COLOR_WINDOW));
-  // A black frame whose corner pixels are left out, so that the corners look rounded.
-  FillSolid(hdc, {1, 0, w - 1, 1}, frame);
-  FillSolid(hdc, {1, h - 1, w - 1, h}, frame);
-  FillSolid(hdc, {0, 1, 1, h - 1}, frame);
-  FillSolid(hdc, {w - 1, 1, w, h - 1}, frame);
-  Rect face{1, 1, w - 1, h - 1};
-  if (KindOf(hwnd) == BS_DEFPUSHBUTTON) {
-    FrameSolid(hdc, face, frame);
-    face = {face.left + 1, face.top + 1, face.right - 1, face.bottom - 1};
-  }
-  FillSolid(hdc, face, GetSysColor(COLOR_BTNFACE));
-  int shift = 0;
-  if (s.pushed) {
-    FillSolid(hdc, {face.left, face.top, face.right, face.top + 1}, shadow);
-    FillSolid(hdc, {face.left, face.top, face.left + 1, face.bottom}, shadow);
-    shift = 1;
-  } else {
-    // Two rings: light along the top and the left, shadow along the bottom and the right.
-    for (int i = 0; i < 2; ++i) {
-      FillSolid(hdc, {face.left, face.top + i, face.right - 1 - i, face.top + i + 1}, light);
-      FillSolid(hdc, {face.left + i, face.top, face.left + i + 1, face.bottom - 1 - i}, light);
-      FillSolid(hdc, {face.left + 1 + i, face.bottom - 1 - i, face.right, face.bottom - i}, shadow);
-      FillSolid(hdc, {face.right - 1 - i, face.top + 1 + i, face.right - i, face.bottom}, shadow);
-    }
-  }
-  SelectedFont font(hdc, s.font);
-  SetBkMode(hdc, TRANSPARENT);
-  SetTextColor(hdc, TextColour(hwnd, COLOR_BTNTEXT));
-  Rect bounds = TextBounds(hdc, TextOf(hwnd), true);
-  Rect text =
-      DrawLabel(hdc, hwnd, (w - bounds.Width()) / 2 + shift, (h - bounds.Height()) / 2 + shift);
-  if (s.focused) {
-    DrawFocusFrame(hdc, {text.left - 2, text.top - 1, text.right + 2, text.bottom + 1});
-  }
-}
-
-void PaintCheckBox(HWND hwnd, HDC hdc, const Rect& r, const ButtonState& s) {
-  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
-  FillSolid(hdc, r, GetSysColor(COLOR_WINDOW));
-  const int top = (r.Height() - kCheckBoxSize) / 2;
-  const Rect box{0, top, kCheckBoxSize, top + kCheckBoxSize};
-  FrameSolid(hdc, box, frame);
-  // Held down, the box has a double frame.
-  if (s.pushed) FrameSolid(hdc, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, frame);
-  if (s.check != 0) {
-    for (int i = 1; i < kCheckBoxSize - 1; ++i) {
-      SetPixel(hdc, box.left + i, box.top + i, frame);
-      SetPixel(hdc, box.right - 1 - i, box.top + i, frame);
-    }
-  }
-  SelectedFont font(hdc, s.font);
-  SetBkMode(hdc, TRANSPARENT);
-  SetTextColor(hdc, TextColour(hwnd, COLOR_WINDOWTEXT));
-  Rect bounds = TextBounds(hdc, TextOf(hwnd), true);
-  Rect text =
-      DrawLabel(hdc, hwnd, kCheckBoxSize + kCheckTextGap, (r.Height() - bounds.Height()) / 2);
-  if (s.focused) DrawFocusFrame(hdc, {text.left - 1, text.top, text.right + 1, text.bottom});
-}
-
-void PaintGroupBox(HWND hwnd, HDC hdc, const Rect& r, const ButtonState& s) {
-  FillSolid(hdc, r, GetSysColor(COLOR_WINDOW));
-  SelectedFont font(hdc, s.font);
-  Rect bounds = TextBounds(hdc, TextOf(hwnd), true);
-  FrameSolid(hdc, {0, bounds.Height() / 2, r.Width(), r.Height()}, GetSysColor(COLOR_WINDOWFRAME));
-  SetBkMode(hdc, OPAQUE);
-  SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
-  SetTextColor(hdc, TextColour(hwnd, COLOR_WINDOWTEXT));
-  DrawLabel(hdc, hwnd, kGroupTextIndent, 0);
-}
-
 void Paint(HWND hwnd, const ButtonState& s) {
   Painting p(hwnd);
-  DWORD kind = KindOf(hwnd);
+  const DWORD kind = KindOf(hwnd);
+  const ButtonLook look{.isDefault = kind == BS_DEFPUSHBUTTON,
+                        .pressed = s.pushed,
+                        .enabled = IsWindowEnabled(hwnd) != FALSE,
+                        .focused = s.focused};
+  SelectedFont font(p.dc(), s.font);
   if (IsPush(kind)) {
-    PaintPushButton(hwnd, p.dc(), p.client(), s);
+    DrawPushButton(p.dc(), p.client(), TextOf(hwnd), look);
   } else if (IsCheckBox(kind)) {
-    PaintCheckBox(hwnd, p.dc(), p.client(), s);
+    DrawCheckBox(p.dc(), p.client(), TextOf(hwnd), s.check != 0, look);
   } else if (kind == BS_GROUPBOX) {
-    PaintGroupBox(hwnd, p.dc(), p.client(), s);
+    DrawGroupFrame(p.dc(), p.client(), TextOf(hwnd), look.enabled);
   }
 }
 
@@ -176,7 +84,9 @@ void Release(HWND hwnd, ButtonState& s) {
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ButtonState& s = States().Of(hwnd);
+  ButtonState* state = DataOf<ButtonState>(hwnd);
+  if (state == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
+  ButtonState& s = *state;
   const DWORD kind = KindOf(hwnd);
   switch (msg) {
     case WM_GETDLGCODE:
@@ -275,10 +185,6 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint(hwnd, s);
       return 0;
-
-    case WM_NCDESTROY:
-      States().Forget(hwnd);
-      break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -286,9 +192,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void ClickButton(HWND button) {
-  if (KindOf(button) == BS_AUTOCHECKBOX) {
-    ButtonState& s = States().Of(button);
-    s.check = s.check != 0 ? 0 : 1;
+  ButtonState* s = FindData<ButtonState>(button);
+  if (s != nullptr && KindOf(button) == BS_AUTOCHECKBOX) {
+    s->check = s->check != 0 ? 0 : 1;
     Redraw(button);
   }
   Notify(button, BN_CLICKED);

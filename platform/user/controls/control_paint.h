@@ -1,4 +1,4 @@
-// Drawing what the controls have in common.
+// What painting a window's client area takes: BeginPaint and EndPaint, a font, text sizes.
 #pragma once
 
 #include "base/region.h"
@@ -36,12 +36,6 @@ class SelectedFont {
   HDC hdc_;
   HGDIOBJ old_;
 };
-
-void FillSolid(HDC hdc, const Rect& r, COLORREF colour);
-// A one-pixel frame just inside the rectangle.
-void FrameSolid(HDC hdc, const Rect& r, COLORREF colour);
-// The focus shown as Windows shows it: a frame of every other pixel.
-void DrawFocusFrame(HDC hdc, const Rect& r);
 
 // The size of a text as DrawText shows it on one line, & marks left out.
 Rect TextBounds(HDC hdc, const char* text, bool prefixes);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "user/classic_style.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_paint.h"
 #include "user/dialog_manager.h"
@@ -17,7 +18,8 @@ constexpr size_t kDefaultLimit = 30000;
 constexpr size_t kNoLimit = 0xFFFF;
 constexpr int kMargin = 2;  // between the border and the text
 
-struct EditState {
+// Made at the first message, freed with the window.
+struct EditState : WindowData {
   HFONT font;
   size_t limit = kDefaultLimit;
   size_t anchor = 0;  // the selection runs from the anchor to the caret
@@ -25,11 +27,6 @@ struct EditState {
   int scroll = 0;  // pixels of the text scrolled out at the left
   bool focused = false;
 };
-
-ControlStates<EditState>& States() {
-  static ControlStates<EditState> states;
-  return states;
-}
 
 std::string& TextOf(HWND hwnd) {
   static std::string none;
@@ -200,7 +197,9 @@ void Paint(HWND hwnd, const EditState& s) {
 }
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  EditState& s = States().Of(hwnd);
+  EditState* state = DataOf<EditState>(hwnd);
+  if (state == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
+  EditState& s = *state;
   switch (msg) {
     case WM_CREATE:
       s.anchor = s.caret = 0;
@@ -272,9 +271,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint(hwnd, s);
       return 0;
-    case WM_NCDESTROY:
-      States().Forget(hwnd);
-      break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

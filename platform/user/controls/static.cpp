@@ -1,5 +1,6 @@
 // The "static" class: text (left, centred or right, broken between words, & marking the
 // mnemonic) and icons.
+#include "user/classic_style.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_paint.h"
 #include "user/window.h"
@@ -7,15 +8,11 @@
 namespace platform::user {
 namespace {
 
-struct StaticState {
+// Made at the first message, freed with the window.
+struct StaticState : WindowData {
   HFONT font;
   HICON icon;
 };
-
-ControlStates<StaticState>& States() {
-  static ControlStates<StaticState> states;
-  return states;
-}
 
 DWORD KindOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x0F; }
 
@@ -66,7 +63,9 @@ void Paint(HWND hwnd, const StaticState& s) {
 }
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  StaticState& s = States().Of(hwnd);
+  StaticState* state = DataOf<StaticState>(hwnd);
+  if (state == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
+  StaticState& s = *state;
   switch (msg) {
     case WM_CREATE:
       if (KindOf(hwnd) == SS_ICON) SizeToIcon(hwnd);
@@ -101,9 +100,6 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint(hwnd, s);
       return 0;
-    case WM_NCDESTROY:
-      States().Forget(hwnd);
-      break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -1,0 +1,94 @@
+#include "display/x11/hack_backend.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/exit_status.h"
+#include "display/x11/getimage.h"
+
+namespace platform::display::x11 {
+
+HackBackend::HackBackend(std::unique_ptr<XConnection> connection)
+    : connection_(std::move(connection)),
+      width_(connection_->width()),
+      height_(connection_->height()),
+      start_(std::chrono::steady_clock::now()) {
+  ::Display* display = connection_->display();
+  // Only what a window's other clients may ask for: button presses are xscreensaver's.
+  XSelectInput(display, connection_->target(), ExposureMask | StructureNotifyMask);
+  const std::string unsupported = connection_->UnsupportedFormat();
+  if (unsupported.empty()) {
+    image_.emplace(*connection_);
+  } else {
+    std::fprintf(stderr, "quarbel: %s\n", unsupported.c_str());
+    XSetForeground(display, connection_->gc(), BlackPixel(display, connection_->screen()));
+    XFillRectangle(display, connection_->target(), connection_->gc(), 0, 0, width_, height_);
+  }
+  XFlush(display);
+}
+
+HackBackend::~HackBackend() = default;
+
+std::uint32_t HackBackend::Now() const {
+  const auto elapsed = std::chrono::steady_clock::now() - start_;
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void HackBackend::CaptureScreen(std::uint32_t* pixels) {
+  if (image_ && GetImage(*connection_, *image_, signals_)) {
+    image_->CopyOut(pixels);
+  } else {
+    std::memset(pixels, 0, static_cast<std::size_t>(width_) * height_ * 4);
+  }
+}
+
+void HackBackend::Present(const std::uint32_t* pixels, const Rect& changed) {
+  const Rect part = changed.Intersect({0, 0, width_, height_});
+  if (!image_ || part.Empty()) return;
+  if (pixels != image_->Direct()) image_->CopyIn(pixels, part);
+  Show(part);
+  XFlush(connection_->display());
+}
+
+void HackBackend::Show(const Rect& r) {
+  if (image_ && !targetGone_) image_->Show(connection_->target(), r, 0, 0);
+}
+
+bool HackBackend::WaitForInput(std::optional<std::uint32_t> deadline, std::vector<InputEvent>&) {
+  for (;;) {
+    ReadEvents();
+    if (XConnection::Lost() || targetGone_ || signals_.Received()) return false;
+    int timeout = -1;
+    if (deadline) {
+      const auto left = static_cast<std::int32_t>(*deadline - Now());
+      if (left <= 0) return true;
+      timeout = left;
+    }
+    connection_->Await(timeout, signals_.fd());
+  }
+}
+
+void HackBackend::ReadEvents() {
+  ::Display* display = connection_->display();
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == Expose && event.xexpose.window == connection_->target()) {
+      const XExposeEvent& e = event.xexpose;
+      exposed_ = exposed_.Union({e.x, e.y, e.x + e.width, e.y + e.height});
+    } else if (event.type == DestroyNotify &&
+               event.xdestroywindow.window == connection_->target()) {
+      targetGone_ = true;
+    }
+  }
+  if (!exposed_.Empty()) {
+    Show(exposed_.Intersect({0, 0, width_, height_}));
+    exposed_ = {};
+  }
+}
+
+// Stopped by xscreensaver, or its window gone: the hack has done its work.
+int HackBackend::EndStatus() const { return XConnection::Lost() ? kStatusDisplayLost : 0; }
+
+}  // namespace platform::display::x11

@@ -1,0 +1,69 @@
+// The Display of an xscreensaver hack: the program draws into a window that another program
+// made (xscreensaver's, or the preview in its settings), whose size, visual and depth are the
+// screen's. It creates no window of its own, never grabs or moves the pointer and reports no
+// input or focus: input belongs to xscreensaver, which ends the hack with a signal.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "display/display.h"
+#include "display/x11/frame_image.h"
+#include "display/x11/termination_signals.h"
+#include "display/x11/x_connection.h"
+#include "display/x11/xlib.h"
+
+namespace platform::display::x11 {
+
+class HackBackend final : public Display {
+ public:
+  explicit HackBackend(std::unique_ptr<XConnection> connection);
+  ~HackBackend() override;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+  std::uint32_t* Framebuffer() override { return image_ ? image_->Direct() : nullptr; }
+  // The picture that xscreensaver-getimage chooses, as the user set it up: the desktop, a file
+  // or colour bars; black when there is none.
+  void CaptureScreen(std::uint32_t* pixels) override;
+  void Present(const std::uint32_t* pixels, const Rect& changed) override;
+
+  void UpdateWindow(const TopLevelWindow&) override {}
+  void DestroyWindow(std::uint32_t) override {}
+  void GrabInput() override {}
+  // A hack draws into another program's window: the input is that program's to hold.
+  bool LockInput(std::string& error) override {
+    error = "a hack holds no input";
+    return false;
+  }
+
+  void GetCursorPos(int& x, int& y) override { x = y = 0; }
+  void SetCursorPos(int, int) override {}
+  void ShowCursor(bool) override {}
+  KeyState Keys() const override { return {}; }
+
+  std::uint32_t Now() const override;
+  bool WaitForInput(std::optional<std::uint32_t> deadline,
+                    std::vector<InputEvent>& events) override;
+  int EndStatus() const override;
+
+ private:
+  void ReadEvents();
+  void Show(const Rect& r);
+
+  std::unique_ptr<XConnection> connection_;
+  // The size of the window when the program started: a window resized later is drawn in as
+  // far as it goes.
+  int width_;
+  int height_;
+  // None when the window's visual is one whose pixels the program cannot make.
+  std::optional<FrameImage> image_;
+  TerminationSignals signals_;
+  std::chrono::steady_clock::time_point start_;
+  Rect exposed_;
+  bool targetGone_ = false;
+};
+
+}  // namespace platform::display::x11

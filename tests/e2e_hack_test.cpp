@@ -1,0 +1,438 @@
+// The built program as an xscreensaver hack on an Xvfb of the test's own: `--root` and
+// `--window-id` draw into a window that another program made, with a stand-in for the daemon
+// (its window, its screenshot of the desktop and its grabs) and the real xscreensaver-getimage.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// After GoogleTest, whose names Xlib's macros would take.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+
+#include "base/exit_status.h"
+#include "walk_on_screen.h"
+#include "x11_test_support.h"
+
+namespace {
+
+using x11test::ChildProcess;
+using x11test::PollUntil;
+using x11test::Screenshot;
+using x11test::XvfbServer;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+std::string Hex(Window window) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "0x%lx", window);
+  return text;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What xscreensaver's daemon has done by the time it starts a hack: it saved a copy of the
+// desktop as the screenshot pixmap of its window, which covers the screen unmanaged and takes
+// the button presses, and it holds the keyboard and the pointer.
+class StandInDaemon {
+ public:
+  StandInDaemon(const std::string& display, int x, int y, int width, int height) {
+    d_ = XOpenDisplay(display.c_str());
+    const int screen = DefaultScreen(d_);
+    const Window root = RootWindow(d_, screen);
+    screenshot_ = XCreatePixmap(d_, root, width, height, DefaultDepth(d_, screen));
+    GC gc = XCreateGC(d_, root, 0, nullptr);
+    XSetSubwindowMode(d_, gc, IncludeInferiors);
+    XCopyArea(d_, root, screenshot_, gc, x, y, width, height, 0, 0);
+    XFreeGC(d_, gc);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(d_, screen);
+    window_ = XCreateWindow(d_, root, x, y, width, height, 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    const Atom property = XInternAtom(d_, "_SCREENSAVER_SCREENSHOT", False);
+    XChangeProperty(d_, window_, property, XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&screenshot_), 1);
+    XSelectInput(d_, window_, ButtonPressMask | KeyPressMask);
+    XMapRaised(d_, window_);
+    XSync(d_, False);
+    XGrabKeyboard(d_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XGrabPointer(d_, window_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                 CurrentTime);
+    XSync(d_, False);
+  }
+  ~StandInDaemon() {
+    if (d_ != nullptr) XCloseDisplay(d_);
+  }
+  StandInDaemon(const StandInDaemon&) = delete;
+  StandInDaemon& operator=(const StandInDaemon&) = delete;
+
+  Window window() const { return window_; }
+  // A child window inside the daemon's, as the settings program's preview is.
+  Window MakeChild(int x, int y, int width, int height) {
+    const Window child = XCreateSimpleWindow(d_, window_, x, y, width, height, 0, 0, 0);
+    XMapWindow(d_, child);
+    XSync(d_, False);
+    return child;
+  }
+  void Resize(int width, int height) {
+    XResizeWindow(d_, window_, width, height);
+    XSync(d_, False);
+  }
+  void DestroyWindow() {
+    XDestroyWindow(d_, window_);
+    XSync(d_, False);
+  }
+
+ private:
+  ::Display* d_ = nullptr;
+  Window window_ = None;
+  Pixmap screenshot_ = None;
+};
+
+class HackOnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Running()) << server_.error();
+    server_.PaintRoot(walktest::Desktop);
+    AllowDesktopGrabs(true);
+  }
+
+  // What the user chose in xscreensaver's settings for the hacks' pictures.
+  void AllowDesktopGrabs(bool allowed) {
+    std::ofstream(home_.path() / ".xscreensaver")
+        << "grabDesktopImages: " << (allowed ? "True" : "False") << "\n"
+        << "grabVideoFrames: False\nchooseRandomImages: False\n";
+  }
+
+  std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& arguments,
+                                      std::vector<std::string> environment = {}) {
+    std::vector<std::string> argv = {QUARBEL_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    environment.insert(
+        environment.end(),
+        {"DISPLAY=" + server_.name(), "QUARBEL_WINDIR=" + windir_.path().string(),
+         "HOME=" + home_.path().string(), "PATH=/usr/libexec/xscreensaver:/usr/bin:/bin"});
+    auto process = std::make_unique<ChildProcess>(
+        argv, environment, output_.path() / ("quarbel-" + std::to_string(++started_) + ".txt"));
+    EXPECT_TRUE(process->Started());
+    return process;
+  }
+  std::unique_ptr<ChildProcess> StartIn(const StandInDaemon& daemon) {
+    return Start({"--root"}, {"XSCREENSAVER_WINDOW=" + Hex(daemon.window())});
+  }
+  std::string Output(int run) const {
+    return ReadFile(output_.path() / ("quarbel-" + std::to_string(run) + ".txt"));
+  }
+
+  // Waits until the picture has come in by 60 columns or more in the part (left, width) of the
+  // screen; that part of the screenshot.
+  std::optional<Screenshot> PictureIn(int left, int width) {
+    std::optional<Screenshot> part;
+    const bool shown = PollUntil([&] {
+      const Screenshot shot = server_.Shoot();
+      part = Screenshot{width, shot.height, {}};
+      for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < width; ++x) part->pixels.push_back(shot.At(left + x, y));
+      }
+      const std::optional<int> edge = walktest::PictureEdge(*part);
+      return edge && *edge > 0 && *edge <= width - 60;
+    });
+    return shown ? part : std::nullopt;
+  }
+
+  XvfbServer server_{kWidth, kHeight};
+  x11test::TempDir windir_;
+  x11test::TempDir home_;
+  x11test::TempDir output_;
+  int started_ = 0;
+};
+
+// The scene as the daemon's window shows it, for each choice of picture.
+struct PictureChoice {
+  const char* name;
+  bool desktopGrabs;
+};
+
+void PrintTo(const PictureChoice& choice, std::ostream* out) { *out << choice.name; }
+
+class HackShows : public HackOnX, public ::testing::WithParamInterface<PictureChoice> {};
+
+TEST_P(HackShows, ThePictureThatGetimageChoseComesInFromTheRight) {
+  AllowDesktopGrabs(GetParam().desktopGrabs);
+  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  auto hack = StartIn(daemon);
+  std::optional<Screenshot> shot;
+  std::string problems = "no picture came in";
+  const bool right = PollUntil([&] {
+    shot = PictureIn(0, kWidth);
+    if (!shot) return false;
+    const int edge = *walktest::PictureEdge(*shot);
+    problems = walktest::WalkProblems(*shot, edge);
+    if (GetParam().desktopGrabs) return problems.empty();
+    // Colour bars: many colours, and not the desktop's pixels.
+    std::set<std::uint32_t> colours;
+    for (int x = edge; x < kWidth; ++x) colours.insert(shot->At(x, kHeight / 2 - 60));
+    problems = "the strip has " + std::to_string(colours.size()) + " colours: " + problems;
+    return colours.size() >= 4 && !problems.empty() &&
+           shot->At(kWidth - 1, kHeight / 2 - 60) != walktest::Desktop(kWidth - 1 - edge, 180);
+  });
+  EXPECT_TRUE(right) << problems << Output(1);
+  EXPECT_TRUE(hack->Running()) << Output(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, HackShows,
+                         ::testing::Values(PictureChoice{"DesktopGrabsAllowed", true},
+                                           PictureChoice{"DesktopGrabsRefused", false}),
+                         [](const ::testing::TestParamInfo<PictureChoice>& info) {
+                           return info.param.name;
+                         });
+
+// How xscreensaver stops a hack: each of these ends it at once with status 0.
+struct Stop {
+  const char* name;
+  int signal;
+  bool ignoredBefore;  // the hack was started with the signal ignored
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
+
+class HackStops : public HackOnX, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(HackStops, OnTheSignalWithStatusZero) {
+  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  struct sigaction ignore = {};
+  struct sigaction before = {};
+  ignore.sa_handler = SIG_IGN;
+  if (GetParam().ignoredBefore) sigaction(GetParam().signal, &ignore, &before);
+  auto hack = StartIn(daemon);
+  if (GetParam().ignoredBefore) sigaction(GetParam().signal, &before, nullptr);
+  ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
+  hack->Signal(GetParam().signal);
+  const std::optional<int> status = hack->Wait(std::chrono::seconds(10));
+  ASSERT_TRUE(status) << "the hack still runs";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << Output(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, HackStops,
+    ::testing::Values(Stop{"Term", SIGTERM, false}, Stop{"Interrupt", SIGINT, false},
+                      Stop{"HangUp", SIGHUP, false}, Stop{"TermIgnoredBefore", SIGTERM, true}),
+    [](const ::testing::TestParamInfo<Stop>& info) { return info.param.name; });
+
+TEST_F(HackOnX, EndsWhenItsWindowIsDestroyed) {
+  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  auto hack = StartIn(daemon);
+  ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
+  daemon.DestroyWindow();
+  const std::optional<int> status = hack->Wait(std::chrono::seconds(10));
+  ASSERT_TRUE(status) << "the hack still runs without its window";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << Output(1);
+}
+
+TEST_F(HackOnX, AResizedWindowKeepsTheScreenSizeItStartedWith) {
+  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  auto hack = StartIn(daemon);
+  ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
+  daemon.Resize(200, 100);
+  daemon.Resize(kWidth, kHeight);
+  // The walk goes on across the whole window.
+  ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
+  const std::optional<int> before = walktest::PictureEdge(server_.Shoot());
+  EXPECT_TRUE(PollUntil([&] {
+    const std::optional<int> now = walktest::PictureEdge(server_.Shoot());
+    return !hack->Running() || (before && now && std::abs(*now - *before) >= 20);
+  }));
+  EXPECT_TRUE(hack->Running()) << Output(1);
+}
+
+TEST_F(HackOnX, ThePreviewDrawsOnlyInItsWindowAndMakesNone) {
+  // The preview has no screenshot of its own: getimage draws colour bars.
+  AllowDesktopGrabs(false);
+  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  const Window preview = daemon.MakeChild(320, 0, 320, kHeight);
+  server_.WatchCreations();
+  // The settings program appends --window-id to the hack's command.
+  auto hack = Start({"--root", "--window-id", Hex(preview)});
+  ASSERT_TRUE(PictureIn(320, 320)) << Output(1);
+  const Screenshot shot = server_.Shoot();
+  EXPECT_EQ(walktest::NonBlack(shot, 0, 0, 320, kHeight), 0) << "drawn outside the preview";
+  EXPECT_EQ(server_.CreatedSince(), 0) << "the hack made a window of its own";
+  EXPECT_TRUE(hack->Running()) << Output(1);
+}
+
+TEST_F(HackOnX, TwoHacksSideBySideBothRun) {
+  StandInDaemon left(server_.name(), 0, 0, kWidth / 2, kHeight);
+  StandInDaemon right(server_.name(), kWidth / 2, 0, kWidth / 2, kHeight);
+  auto first = Start({"--window-id", Hex(left.window())});
+  auto second = Start({"--window-id", Hex(right.window())});
+  EXPECT_TRUE(PictureIn(0, kWidth / 2)) << Output(1);
+  EXPECT_TRUE(PictureIn(kWidth / 2, kWidth / 2)) << Output(2);
+  EXPECT_TRUE(first->Running()) << Output(1);
+  EXPECT_TRUE(second->Running()) << Output(2);
+}
+
+TEST_F(HackOnX, PasswordProtectionIsXscreensaversAndInputOpensNoDialog) {
+  std::ofstream(windir_.path() / "control.ini")
+      << "[ScreenSaver.Quarbel]\nPWProtected=1\n\n[ScreenSaver]\nPassword=ABC\n";
+  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  auto hack = StartIn(daemon);
+  ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
+  server_.WatchCreations();
+  for (const std::vector<std::string>& input : std::vector<std::vector<std::string>>{
+           {"key", "a"}, {"mousemove", "10", "10"}, {"click", "1"}, {"key", "Return"}}) {
+    ASSERT_TRUE(x11test::Xdotool(server_.name(), input));
+  }
+  ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
+  EXPECT_EQ(server_.CreatedSince(), 0) << "the hack opened a window";
+  EXPECT_TRUE(hack->Running()) << Output(1);
+}
+
+// What a window id that is no window gets: one line on standard error and a status.
+struct BadTarget {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* xscreensaverWindow;  // nullptr: unset
+  int status;
+  const char* message;
+};
+
+void PrintTo(const BadTarget& target, std::ostream* out) { *out << target.name; }
+
+class HackRefuses : public HackOnX, public ::testing::WithParamInterface<BadTarget> {};
+
+TEST_P(HackRefuses, SaysWhyAndShowsNothing) {
+  const BadTarget& c = GetParam();
+  server_.WatchCreations();
+  std::vector<std::string> environment;
+  if (c.xscreensaverWindow != nullptr) {
+    environment.push_back(std::string("XSCREENSAVER_WINDOW=") + c.xscreensaverWindow);
+  }
+  auto hack = Start(c.arguments, environment);
+  const std::optional<int> status = hack->Wait(std::chrono::seconds(10));
+  ASSERT_TRUE(status) << "the hack still runs";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.status) << *status << Output(1);
+  EXPECT_NE(Output(1).find(c.message), std::string::npos) << Output(1);
+  EXPECT_EQ(server_.CreatedSince(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, HackRefuses,
+    ::testing::Values(BadTarget{"Garbage",
+                                {"--window-id", "window"},
+                                nullptr,
+                                platform::kStatusUsage,
+                                "quarbel: --window-id needs a window id, not window"},
+                      BadTarget{"Zero",
+                                {"--window-id", "0"},
+                                nullptr,
+                                platform::kStatusUsage,
+                                "quarbel: --window-id needs a window id, not 0"},
+                      BadTarget{"Missing",
+                                {"--window-id"},
+                                nullptr,
+                                platform::kStatusUsage,
+                                "quarbel: --window-id needs a window id"},
+                      BadTarget{"NoSuchWindow",
+                                {"--window-id", "0x3fffff1"},
+                                nullptr,
+                                platform::kStatusNoDisplay,
+                                "quarbel: there is no window 0x3fffff1 on the X display"},
+                      BadTarget{"EnvironmentGarbage",
+                                {"--root"},
+                                "0xZZ",
+                                platform::kStatusUsage,
+                                "quarbel: XSCREENSAVER_WINDOW needs a window id, not 0xZZ"},
+                      BadTarget{"EnvironmentNoSuchWindow",
+                                {"--root"},
+                                "67108849",
+                                platform::kStatusNoDisplay,
+                                "quarbel: there is no window 0x3fffff1 on the X display"}),
+    [](const ::testing::TestParamInfo<BadTarget>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The hack's process, found by the unique path it was started by; 0 when none runs (one that
+// has ended but not yet been reaped does not run).
+int RunningProcessOf(const std::filesystem::path& program) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline");
+    std::string argv0;
+    std::getline(in, argv0, '\0');
+    if (argv0 != program.string()) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t state = text.rfind(')');
+    if (state != std::string::npos && text.compare(state + 2, 1, "Z") != 0) return std::stoi(pid);
+  }
+  return 0;
+}
+
+// xscreensaver itself, which refuses to run hacks for root: as root, the test runs it as nobody.
+std::vector<std::string> AsUser(std::vector<std::string> argv) {
+  if (geteuid() != 0) return argv;
+  argv.insert(argv.begin(),
+              {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
+  return argv;
+}
+
+TEST(HackInXscreensaver, TheDaemonRunsItAndStopsIt) {
+  ASSERT_FALSE(x11test::FindTool("xscreensaver").empty())
+      << "xscreensaver is not installed (Debian package xscreensaver)";
+  XvfbServer server(kWidth, kHeight);
+  ASSERT_TRUE(server.Running()) << server.error();
+  x11test::TempDir home;
+  std::filesystem::permissions(home.path(), std::filesystem::perms::all);
+  const std::filesystem::path program = home.path() / "quarbel";
+  std::filesystem::create_symlink(QUARBEL_BINARY, program);
+  std::ofstream(home.path() / ".xscreensaver")
+      << "mode: one\nselected: 0\nfade: False\nunfade: False\nsplash: False\nlock: False\n"
+      << "timeout: 0:30:00\ngrabDesktopImages: False\nchooseRandomImages: False\n"
+      << "programs: \\\n  " << program.string() << " --root \\n\\\n";
+  const std::vector<std::string> environment = {"DISPLAY=" + server.name(),
+                                                "HOME=" + home.path().string(),
+                                                "QUARBEL_WINDIR=" + home.path().string()};
+  ChildProcess daemon(AsUser({"xscreensaver", "-no-splash"}), environment,
+                      home.path() / "daemon.txt");
+  auto command = [&](const std::string& verb) {
+    ChildProcess tool(AsUser({"xscreensaver-command", verb}), environment, "");
+    const std::optional<int> status = tool.Wait();
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+  };
+  ASSERT_TRUE(PollUntil([&] { return command("-time"); })) << ReadFile(home.path() / "daemon.txt");
+
+  ASSERT_TRUE(command("-activate"));
+  const bool shown = PollUntil([&] {
+    const Screenshot shot = server.Shoot();
+    // The prompt, the black screen left of the picture, and the man.
+    return RunningProcessOf(program) != 0 && walktest::NonBlack(shot, 0, 0, 100, 30) >= 20 &&
+           walktest::NonBlack(shot, 0, 40, 100, kHeight - 200) == 0 &&
+           walktest::NonBlack(shot, 0, kHeight - 190, kWidth, kHeight) >= 1000;
+  });
+  EXPECT_TRUE(shown) << "no prompt and no man in the daemon's window"
+                     << ReadFile(home.path() / "daemon.txt");
+
+  ASSERT_TRUE(command("-deactivate"));
+  EXPECT_TRUE(PollUntil([&] { return RunningProcessOf(program) == 0; }))
+      << "the hack still runs after the daemon stopped it";
+  command("-exit");
+  daemon.Wait(std::chrono::seconds(10));
+}
+
+}  // namespace

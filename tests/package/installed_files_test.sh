@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# An install into a staging folder puts exactly these files there, with these modes, and its
+# desktop entry is valid.
+# Usage: installed_files_test.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake=$1
+build=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+DESTDIR=$root "$cmake" --install "$build" --prefix /usr >/dev/null
+
+expected="755 usr/bin/quarbel
+644 usr/share/applications/quarbel.desktop
+644 usr/share/man/man6/quarbel.6.gz
+644 usr/share/quarbel/control.hlp
+644 usr/share/xscreensaver/config/quarbel.xml"
+installed=$(cd "$root" && find . -not -type d -printf '%m %P\n' | LC_ALL=C sort -k2)
+if [[ "$installed" != "$expected" ]]; then
+  echo "The install holds:"
+  echo "$installed"
+  echo "instead of:"
+  echo "$expected"
+  exit 1
+fi
+
+desktop-file-validate "$root/usr/share/applications/quarbel.desktop"
