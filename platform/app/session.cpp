@@ -6,6 +6,7 @@
 #include "app/saver_mode.h"
 #include "base/exit_status.h"
 #include "kernel/instance_lock.h"
+#include "kernel/resources.h"
 #include "user/controls.h"
 #include "user/desktop.h"
 
@@ -51,7 +52,11 @@ int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances 
   if (saver && !another && beforeSaver && display_ && !beforeSaver(*display_)) {
     return kStatusCouldNotLock;
   }
-  if (display_) display_->CaptureScreen(gdi::Screen::Get().Pixels());
+  if (display_) {
+    display_->CaptureScreen(gdi::Screen::Get().Pixels());
+    gdi::ArgbImage icon = gdi::IconArgb(kernel::FindProgramIconImage());
+    display_->SetProgramIcon({icon.width, icon.height, std::move(icon.pixels)});
+  }
   user::KeepDesktop();
   user::RegisterControlClasses();
 

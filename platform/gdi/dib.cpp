@@ -5,6 +5,7 @@
 
 #include "gdi/gdi_state.h"
 #include "gdi/object_table.h"
+#include "gdi/screen_dc.h"
 #include "kernel/resources.h"
 
 namespace platform::gdi {
@@ -89,6 +90,28 @@ IconBitmaps CreateIconBitmaps(std::span<const std::uint8_t> iconImage) {
   if (!out.mask) {
     DeleteObject(out.colour);
     return {};
+  }
+  return out;
+}
+
+ArgbImage IconArgb(std::span<const std::uint8_t> iconImage) {
+  const std::optional<DibImage> img = DibImage::Parse(iconImage, DibImage::Kind::Icon);
+  if (!img) return {};
+  const std::size_t stride = (img->Width() + 31) / 32 * 4;
+  const std::span<const std::uint8_t> mask = img->Rest();
+  if (mask.size() < stride * img->Height()) return {};
+  const int width = img->Width();
+  const int height = img->Height();
+  ArgbImage out{width, height,
+                std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(y) * width;
+    img->ReadRow(y, row);
+    const std::uint8_t* bits = mask.data() + (height - 1 - y) * stride;
+    for (int x = 0; x < width; ++x) {
+      const bool through = ((bits[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+      row[x] = through ? 0 : 0xFF000000 | (row[x] & 0xFFFFFF);
+    }
   }
   return out;
 }

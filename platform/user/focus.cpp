@@ -23,6 +23,7 @@ bool Activate(HWND hwnd) {
     if (Window* w = table.Find(old)) {
       w->active = false;
       w->frameDirty = true;
+      TellDisplay(*w);
     }
   }
   s.active = hwnd;
@@ -71,7 +72,12 @@ void WindowGoing(HWND hwnd, bool activateNext) {
   }
   if (s.active != hwnd) return;
   s.active = HWND();
-  if (Window* w = table.Find(hwnd)) w->active = false;
+  // The display hears of it, so that the window activated next, which may be the one that had the
+  // display's focus before, takes that focus again.
+  if (Window* w = table.Find(hwnd)) {
+    w->active = false;
+    TellDisplay(*w);
+  }
   if (!activateNext) return;
   HWND next;
   Window* w = table.Find(hwnd);

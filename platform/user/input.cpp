@@ -144,6 +144,18 @@ void DeliverInput(const display::InputEvent& e) {
     case Kind::FocusOut:
       ApplicationFocus(false);
       break;
+    case Kind::Moved:
+      MovedOnDisplay(HWND(static_cast<WORD>(e.window)), e.x, e.y);
+      break;
+    case Kind::Close: {
+      // The window manager's close is the Close command of the window's system menu; a window
+      // that takes no input (the owner of a modal dialog) ignores it.
+      const HWND hwnd(static_cast<WORD>(e.window));
+      Window* w = WindowTable::Get().Find(hwnd);
+      if (w != nullptr && !w->Child() && Accepts(hwnd))
+        PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    }
   }
 }
 

@@ -144,6 +144,10 @@ bool IsWithin(HWND hwnd, HWND ancestor);
 
 // Tells the display what became of a top-level window: where it is, its title, whether it shows.
 void TellDisplay(const Window& w);
+// Someone other than the program (a window manager) moved a top-level window on the display: its
+// top-left corner stands at (x, y) now. The window moves there as if moved by the program, and
+// hears of it through WM_MOVE.
+void MovedOnDisplay(HWND hwnd, int x, int y);
 
 // A DC for the whole window, frame included, where the window shows.
 HDC WindowFrameDC(HWND hwnd);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "display/display.h"
+#include "user/dialog_manager.h"
 #include "user/user_state.h"
 #include "user/window.h"
 
@@ -178,9 +179,17 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TellDisplay(const Window& w) {
   if (w.Child() || !display::Display::Installed()) return;
+  const std::string className = w.cls ? w.cls->name : std::string();
   display::Display::Get().UpdateWindow(
-      display::TopLevelWindow{w.hwnd.value, w.rect, w.text, w.cls ? w.cls->name : std::string(),
-                              w.Visible(), WindowTable::Get().Topmost(w), w.active});
+      display::TopLevelWindow{.id = w.hwnd.value,
+                              .bounds = w.rect,
+                              .title = w.text,
+                              .className = className,
+                              .visible = w.Visible(),
+                              .topmost = WindowTable::Get().Topmost(w),
+                              .wantsFocus = w.active,
+                              .owner = w.owner.value,
+                              .dialog = className == kDialogClass});
 }
 
 HWND TopLevelOf(HWND hwnd) {

@@ -20,12 +20,23 @@ int OnProtocolError(::Display*, XErrorEvent*) {
 int OnConnectionLost(::Display*) { return 0; }
 
 Atoms InternAtoms(::Display* display) {
-  std::array<char*, 4> names = {const_cast<char*>("_NET_WM_NAME"), const_cast<char*>("UTF8_STRING"),
-                                const_cast<char*>("_MOTIF_WM_HINTS"),
-                                const_cast<char*>("_NET_ACTIVE_WINDOW")};
-  std::array<Atom, 4> atoms{};
-  XInternAtoms(display, names.data(), names.size(), False, atoms.data());
-  return {atoms[0], atoms[1], atoms[2], atoms[3]};
+  // In the order of Atoms' members.
+  std::array<const char*, 12> names = {"_NET_WM_NAME",
+                                       "UTF8_STRING",
+                                       "_MOTIF_WM_HINTS",
+                                       "_NET_ACTIVE_WINDOW",
+                                       "WM_PROTOCOLS",
+                                       "WM_DELETE_WINDOW",
+                                       "_NET_WM_WINDOW_TYPE",
+                                       "_NET_WM_WINDOW_TYPE_DIALOG",
+                                       "_NET_WM_WINDOW_TYPE_NORMAL",
+                                       "_NET_WM_STATE",
+                                       "_NET_WM_STATE_SKIP_TASKBAR",
+                                       "_NET_WM_ICON"};
+  std::array<Atom, names.size()> atoms{};
+  XInternAtoms(display, const_cast<char**>(names.data()), names.size(), False, atoms.data());
+  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5],
+          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
 }
 
 Cursor MakeInvisibleCursor(::Display* display, Window root) {

@@ -14,6 +14,14 @@ struct Atoms {
   Atom utf8String;
   Atom motifWmHints;
   Atom netActiveWindow;
+  Atom wmProtocols;
+  Atom wmDeleteWindow;
+  Atom netWmWindowType;
+  Atom netWmWindowTypeDialog;
+  Atom netWmWindowTypeNormal;
+  Atom netWmState;
+  Atom netWmStateSkipTaskbar;
+  Atom netWmIcon;
 };
 
 class XConnection {
