@@ -10,14 +10,13 @@
 
 #include "user/controls/control_paint.h"
 #include "user/dialog_manager.h"
+#include "user/system_icons.h"
 #include "user/window.h"
 
 namespace platform::user {
 namespace {
 
 constexpr WORD kTextId = 0xFFFF;
-// The icon control's id is the number of the system icon that it shows.
-constexpr WORD kIconIds[] = {32513, 32514, 32515, 32516};
 constexpr char kDefaultCaption[] = "Fehler";
 
 struct ButtonText {
@@ -45,16 +44,14 @@ std::vector<ButtonText> ButtonTextsOf(UINT type) {
   return {kOk};
 }
 
-// The system icon of MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION or MB_ICONASTERISK: IDI_HAND,
-// IDI_QUESTION, IDI_EXCLAMATION or IDI_ASTERISK; 0 for none.
-WORD IconOf(UINT icon) {
-  const UINT index = icon >> 4;
-  return index >= 1 && index <= std::size(kIconIds) ? kIconIds[index - 1] : 0;
+// The icon control's id is the number of the system icon that it shows.
+WORD IconIdOf(UINT iconStyle) {
+  return static_cast<WORD>(reinterpret_cast<std::uintptr_t>(MessageBoxIcon(iconStyle)));
 }
 
 HWND IconControlOf(HWND box) {
-  for (WORD id : kIconIds) {
-    if (HWND c = GetDlgItem(box, id)) return c;
+  for (UINT style = MB_ICONHAND; style <= MB_ICONASTERISK; style += MB_ICONHAND) {
+    if (HWND c = GetDlgItem(box, IconIdOf(style))) return c;
   }
   return HWND();
 }
@@ -73,7 +70,7 @@ kernel::DialogTemplate BoxTemplate(LPCSTR text, LPCSTR caption, UINT style) {
   kernel::DialogTemplate box;
   box.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
   box.caption = caption != nullptr ? caption : kDefaultCaption;
-  if (WORD icon = IconOf(style & MB_ICONMASK))
+  if (WORD icon = IconIdOf(style & MB_ICONMASK))
     box.items.push_back(Item("static", SS_ICON, icon, ""));
   box.items.push_back(
       Item("static", SS_LEFT | SS_NOPREFIX | WS_GROUP, kTextId, text != nullptr ? text : ""));

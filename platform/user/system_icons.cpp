@@ -22,11 +22,6 @@ constexpr std::uint32_t kYellow = 0xFFFF00;
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr std::uint32_t kGreen = 0x008000;
 
-constexpr WORD kHand = 32513;
-constexpr WORD kQuestion = 32514;
-constexpr WORD kExclamation = 32515;
-constexpr WORD kAsterisk = 32516;
-
 using Glyph = std::vector<std::string_view>;  // '#' is ink
 
 class Canvas {
@@ -133,31 +128,37 @@ IconImage QuestionMark() {
   return c.Image();
 }
 
+struct SystemIcon {
+  LPCSTR name;
+  IconImage (*draw)();
+};
+
+// The system icons, in the order of the message box styles that show them: MB_ICONHAND,
+// MB_ICONQUESTION, MB_ICONEXCLAMATION and MB_ICONASTERISK.
+const std::array<SystemIcon, 4>& SystemIcons() {
+  static const std::array<SystemIcon, 4> kIcons = {{{IDI_HAND, StopSign},
+                                                    {IDI_QUESTION, QuestionMark},
+                                                    {IDI_EXCLAMATION, ExclamationMark},
+                                                    {IDI_ASTERISK, InformationSign}}};
+  return kIcons;
+}
+
 }  // namespace
+
+LPCSTR MessageBoxIcon(UINT iconStyle) {
+  const UINT index = iconStyle >> 4;
+  return index >= 1 && index <= SystemIcons().size() ? SystemIcons()[index - 1].name : nullptr;
+}
 
 const IconImage* SystemIconImage(LPCSTR name) {
   if (!IS_INTRESOURCE(name)) return nullptr;
   std::map<WORD, std::unique_ptr<IconImage>>& made = UserState::Current().systemIcons;
   const WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
   if (auto it = made.find(id); it != made.end()) return it->second.get();
-  IconImage (*draw)() = nullptr;
-  switch (id) {
-    case kHand:
-      draw = StopSign;
-      break;
-    case kExclamation:
-      draw = ExclamationMark;
-      break;
-    case kAsterisk:
-      draw = InformationSign;
-      break;
-    case kQuestion:
-      draw = QuestionMark;
-      break;
-    default:
-      return nullptr;
+  for (const SystemIcon& icon : SystemIcons()) {
+    if (icon.name == name) return (made[id] = std::make_unique<IconImage>(icon.draw())).get();
   }
-  return (made[id] = std::make_unique<IconImage>(draw())).get();
+  return nullptr;
 }
 
 }  // namespace platform::user

@@ -18,6 +18,11 @@ struct IconImage {
   std::array<bool, kIconSize * kIconSize> opaque{};
 };
 
+// The system icon that a message box of the icon style MB_ICONHAND, MB_ICONQUESTION,
+// MB_ICONEXCLAMATION or MB_ICONASTERISK shows: IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION or
+// IDI_ASTERISK; nullptr for any other style.
+LPCSTR MessageBoxIcon(UINT iconStyle);
+
 // The image of a system icon, made the first time it is asked for and kept; nullptr when the
 // number is no system icon's.
 const IconImage* SystemIconImage(LPCSTR name);
