@@ -19,6 +19,7 @@ struct FaceInfo {
   std::string_view asteriskFrom = {};
 };
 
+// The faces, as platform/gdi/fonts.cmake lists them.
 std::span<const FaceInfo> EmbeddedFaces();
 
 // The embedded face closest to a logical font: of its pitch (face name or pitch flags), its
