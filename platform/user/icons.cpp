@@ -61,11 +61,12 @@ platform::gdi::IconBitmaps BitmapsOf(const IconImage& image) {
   std::vector<std::uint8_t> colour(kIconSize * kIconSize * 4);
   std::vector<std::uint8_t> mask(kIconSize * kMaskRowBytes);
   for (int i = 0; i < kIconSize * kIconSize; ++i) {
-    std::uint32_t c = image.opaque[i] ? image.colour[i] : 0;
+    const bool opaque = image.Pixels()[i] != platform::user::kTransparent;
+    std::uint32_t c = opaque ? image.Pixels()[i] : 0;
     colour[4 * i] = static_cast<std::uint8_t>(c);
     colour[4 * i + 1] = static_cast<std::uint8_t>(c >> 8);
     colour[4 * i + 2] = static_cast<std::uint8_t>(c >> 16);
-    if (!image.opaque[i]) mask[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
+    if (!opaque) mask[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
   }
   return {CreateBitmap(kIconSize, kIconSize, 1, 32, colour.data()),
           CreateBitmap(kIconSize, kIconSize, 1, 1, mask.data())};

@@ -24,108 +24,96 @@ constexpr std::uint32_t kGreen = 0x008000;
 
 using Glyph = std::vector<std::string_view>;  // '#' is ink
 
-class Canvas {
- public:
-  void Set(int x, int y, std::uint32_t colour) {
-    if (x < 0 || y < 0 || x >= kIconSize || y >= kIconSize) return;
-    image_.colour[y * kIconSize + x] = colour;
-    image_.opaque[y * kIconSize + x] = true;
-  }
+IconImage Blank() { return IconImage(kIconSize, kIconSize, kTransparent); }
 
-  // Every pixel whose centre lies at a distance `distance(dx, dy)` from the icon's centre within
-  // `limit` gets the colour.
-  template <class Distance>
-  void Shape(Distance distance, double limit, std::uint32_t colour) {
-    for (int y = 0; y < kIconSize; ++y) {
-      for (int x = 0; x < kIconSize; ++x) {
-        double dx = std::abs(x + 0.5 - kIconSize / 2.0);
-        double dy = std::abs(y + 0.5 - kIconSize / 2.0);
-        if (distance(dx, dy) <= limit) Set(x, y, colour);
+// Every pixel whose centre lies at a distance `distance(dx, dy)` from the icon's centre within
+// `limit` gets the colour.
+template <class Distance>
+void Shape(IconImage& icon, Distance distance, double limit, std::uint32_t colour) {
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      double dx = std::abs(x + 0.5 - kIconSize / 2.0);
+      double dy = std::abs(y + 0.5 - kIconSize / 2.0);
+      if (distance(dx, dy) <= limit) icon.Set(x, y, colour);
+    }
+  }
+}
+
+void Stamp(IconImage& icon, int left, int top, const Glyph& glyph, std::uint32_t colour) {
+  for (size_t row = 0; row < glyph.size(); ++row) {
+    for (size_t col = 0; col < glyph[row].size(); ++col) {
+      if (glyph[row][col] == '#') {
+        icon.Set(left + static_cast<int>(col), top + static_cast<int>(row), colour);
       }
     }
   }
+}
 
-  void Stamp(int left, int top, const Glyph& glyph, std::uint32_t colour) {
-    for (size_t row = 0; row < glyph.size(); ++row) {
-      for (size_t col = 0; col < glyph[row].size(); ++col) {
-        if (glyph[row][col] == '#') {
-          Set(left + static_cast<int>(col), top + static_cast<int>(row), colour);
-        }
-      }
-    }
-  }
-
-  // A glyph centred across the icon.
-  void StampCentred(int top, const Glyph& glyph, std::uint32_t colour) {
-    Stamp((kIconSize - static_cast<int>(glyph.front().size())) / 2, top, glyph, colour);
-  }
-
-  const IconImage& Image() const { return image_; }
-
- private:
-  IconImage image_;
-};
+// A glyph centred across the icon.
+void StampCentred(IconImage& icon, int top, const Glyph& glyph, std::uint32_t colour) {
+  Stamp(icon, (kIconSize - static_cast<int>(glyph.front().size())) / 2, top, glyph, colour);
+}
 
 double Round(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 // A regular octagon's distance: the largest of the distances to its eight sides.
 double Octagon(double dx, double dy) { return std::max({dx, dy, (dx + dy) / std::sqrt(2.0)}); }
 
-void Disc(Canvas& c, std::uint32_t fill) {
-  c.Shape(Round, 15.5, kBlack);
-  c.Shape(Round, 14.5, fill);
+void Disc(IconImage& c, std::uint32_t fill) {
+  Shape(c, Round, 15.5, kBlack);
+  Shape(c, Round, 14.5, fill);
 }
 
 IconImage StopSign() {
-  Canvas c;
-  c.Shape(Octagon, 16.0, kBlack);
-  c.Shape(Octagon, 15.0, kWhite);
-  c.Shape(Octagon, 13.0, kRed);
+  IconImage c = Blank();
+  Shape(c, Octagon, 16.0, kBlack);
+  Shape(c, Octagon, 15.0, kWhite);
+  Shape(c, Octagon, 13.0, kRed);
   static const Glyph kS = {".##.", "#..#", "#...", ".##.", "...#", "#..#", ".##."};
   static const Glyph kT = {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."};
   static const Glyph kO = {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."};
   static const Glyph kP = {"###.", "#..#", "#..#", "###.", "#...", "#...", "#..."};
   int x = 6;
   for (const Glyph* letter : {&kS, &kT, &kO, &kP}) {
-    c.Stamp(x, 12, *letter, kWhite);
+    Stamp(c, x, 12, *letter, kWhite);
     x += static_cast<int>(letter->front().size()) + 1;
   }
-  return c.Image();
+  return c;
 }
 
 IconImage ExclamationMark() {
-  Canvas c;
+  IconImage c = Blank();
   Disc(c, kYellow);
   static const Glyph kMark = {
       ".##.", "####", "####", "####", "####", "####", "####", ".##.", ".##.",
       ".##.", ".##.", ".##.", "....", "....", ".##.", "####", "####", ".##.",
   };
-  c.StampCentred(7, kMark, kBlack);
-  return c.Image();
+  StampCentred(c, 7, kMark, kBlack);
+  return c;
 }
 
 IconImage InformationSign() {
-  Canvas c;
+  IconImage c = Blank();
   Disc(c, kWhite);
   static const Glyph kI = {
       "...##...", "..####..", "...##...", "........", "........",
       ".#####..", "...###..", "...###..", "...###..", "...###..",
       "...###..", "...###..", "...###..", "...###..", ".#######",
   };
-  c.StampCentred(7, kI, kBlue);
-  return c.Image();
+  StampCentred(c, 7, kI, kBlue);
+  return c;
 }
 
 IconImage QuestionMark() {
-  Canvas c;
+  IconImage c = Blank();
   Disc(c, kWhite);
   static const Glyph kMark = {
       "..######..", ".########.", "###....###", "###....###", ".......###",
       "......###.", ".....###..", "....###...", "....###...", "....###...",
       "..........", "..........", "....###...", "....###...", "....###...",
   };
-  c.StampCentred(8, kMark, kGreen);
-  return c.Image();
+  StampCentred(c, 8, kMark, kGreen);
+  return c;
 }
 
 struct SystemIcon {

@@ -2,21 +2,19 @@
 // (IDI_EXCLAMATION), the information sign (IDI_ASTERISK) and the question mark (IDI_QUESTION).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "base/canvas.h"
 #include "windows.h"
 
 namespace platform::user {
 
 constexpr int kIconSize = 32;
 
-// 32 x 32 pixels, row by row from the top: the colour (XRGB) of each pixel and whether it is
-// part of the icon or lets what is below show through.
-struct IconImage {
-  std::array<std::uint32_t, kIconSize * kIconSize> colour{};
-  std::array<bool, kIconSize * kIconSize> opaque{};
-};
+// A system icon's picture is kIconSize pixels square; where it lets what is below show through,
+// its pixels are kTransparent, which is no XRGB colour.
+using IconImage = Canvas;
+constexpr std::uint32_t kTransparent = 0xFF000000;
 
 // The system icon that a message box of the icon style MB_ICONHAND, MB_ICONQUESTION,
 // MB_ICONEXCLAMATION or MB_ICONASTERISK shows: IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION or
