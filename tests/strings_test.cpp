@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/code_page_1252.h"
 #include "windows.h"
 
 namespace {
@@ -14,7 +15,7 @@ std::string Upper(std::string s) {
 }
 
 std::string Lower(std::string s) {
-  AnsiLower(s.data());
+  for (char& c : s) c = static_cast<char>(platform::cp1252::ToLower(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -91,18 +92,16 @@ TEST(AnsiUpper, IsTheSameAtEveryCallAndKeepsTheLength) {
 TEST(AnsiUpper, ReturnsItsArgument) {
   char text[] = "abc";
   EXPECT_EQ(AnsiUpper(text), text);
-  EXPECT_EQ(AnsiLower(text), text);
-  EXPECT_STREQ(text, "abc");
+  EXPECT_STREQ(text, "ABC");
 }
 
 TEST(AnsiUpper, ConvertsASingleCharacterInThePointersPlace) {
   const auto ch = [](LPSTR p) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(p)); };
   EXPECT_EQ(ch(AnsiUpper(reinterpret_cast<LPSTR>(std::uintptr_t{'a'}))), 'A');
   EXPECT_EQ(ch(AnsiUpper(reinterpret_cast<LPSTR>(std::uintptr_t{0xE4}))), 0xC4);
-  EXPECT_EQ(ch(AnsiLower(reinterpret_cast<LPSTR>(std::uintptr_t{'Q'}))), 'q');
 }
 
-TEST(AnsiLower, LowerCasesCapitals) {
+TEST(CodePage1252, LowerCasesCapitals) {
   EXPECT_EQ(Lower("\xC4\xD6\xDC KENNWORT"), "\xE4\xF6\xFC kennwort");
   EXPECT_EQ(Lower("\x8A\x8C\x8E\x9F"), "\x9A\x9C\x9E\xFF");
   EXPECT_EQ(Lower("\xDF\xD7"), "\xDF\xD7");

@@ -84,8 +84,6 @@ using HGLOBAL = Handle16<struct HglobalTag>;
 
 constexpr WORD LOWORD(DWORD l) { return static_cast<WORD>(l & 0xFFFF); }
 constexpr WORD HIWORD(DWORD l) { return static_cast<WORD>(l >> 16); }
-constexpr BYTE LOBYTE(WORD w) { return static_cast<BYTE>(w & 0xFF); }
-constexpr BYTE HIBYTE(WORD w) { return static_cast<BYTE>(w >> 8); }
 constexpr LONG MAKELONG(WORD low, WORD high) {
   return static_cast<LONG>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
@@ -665,16 +663,12 @@ int lstrlen(LPCSTR lpszString);
 LPSTR lstrcpy(LPSTR lpszString1, LPCSTR lpszString2);
 LPSTR lstrcat(LPSTR lpszString1, LPCSTR lpszString2);
 LPSTR AnsiUpper(LPSTR lpszString);
-LPSTR AnsiLower(LPSTR lpszString);
 int wsprintf(LPSTR lpszOutput, LPCSTR lpszFormat, ...);
-
-DWORD GetTickCount();
 
 // ---------------------------------------------------------------------------------------------
 // USER: classes, windows, messages
 
 ATOM RegisterClass(const WNDCLASS* lpwc);
-BOOL UnregisterClass(LPCSTR lpszClassName, HINSTANCE hInstance);
 
 HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                     int x, int y, int nWidth, int nHeight, HWND hwndParent, HMENU hmenu,
@@ -696,9 +690,7 @@ void SetWindowText(HWND hwnd, LPCSTR lpsz);
 int GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax);
 int GetWindowTextLength(HWND hwnd);
 WORD GetWindowWord(HWND hwnd, int nOffset);
-WORD SetWindowWord(HWND hwnd, int nOffset, WORD nVal);
 LONG GetWindowLong(HWND hwnd, int nOffset);
-LONG SetWindowLong(HWND hwnd, int nOffset, LONG nVal);
 HWND GetParent(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL fEnable);
 BOOL IsWindowEnabled(HWND hwnd);
@@ -735,7 +727,6 @@ HICON LoadIcon(HINSTANCE hinst, LPCSTR pszIcon);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON hicon);
 
 void InvalidateRect(HWND hwnd, const RECT* lprc, BOOL fErase);
-void ValidateRect(HWND hwnd, const RECT* lprc);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* lpps);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* lpps);
 HDC GetDC(HWND hwnd);
@@ -769,8 +760,6 @@ BOOL WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData);
 void SetRect(LPRECT lprc, int nLeft, int nTop, int nRight, int nBottom);
 void SetRectEmpty(LPRECT lprc);
 void OffsetRect(LPRECT lprc, int x, int y);
-void InflateRect(LPRECT lprc, int xAmt, int yAmt);
-BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 BOOL IsRectEmpty(const RECT* lprc);
 BOOL PtInRect(const RECT* lprc, POINT pt);
 

@@ -14,7 +14,7 @@ namespace {
 
 std::string_view View(LPCSTR s) { return s ? std::string_view(s) : std::string_view(); }
 
-// AnsiUpper and AnsiLower take, as Windows does, either a string or a single character in the
+// AnsiUpper takes, as Windows does, either a string or a single character in the
 // low byte of a pointer whose high word is zero; the character form returns the converted
 // character in the same place.
 bool IsSingleCharacter(LPSTR s) { return (reinterpret_cast<std::uintptr_t>(s) >> 16) == 0; }
@@ -57,10 +57,4 @@ LPSTR lstrcat(LPSTR lpszString1, LPCSTR lpszString2) {
   return lpszString1;
 }
 
-LPSTR AnsiUpper(LPSTR lpszString) {
-  return MapInPlace<platform::cp1252::ToUpper>(lpszString);
-}
-
-LPSTR AnsiLower(LPSTR lpszString) {
-  return MapInPlace<platform::cp1252::ToLower>(lpszString);
-}
+LPSTR AnsiUpper(LPSTR lpszString) { return MapInPlace<platform::cp1252::ToUpper>(lpszString); }

@@ -237,5 +237,3 @@ BOOL TranslateMessage(const MSG* lpmsg) {
       MSG{lpmsg->hwnd, message, ch, lpmsg->lParam, lpmsg->time, lpmsg->pt});
   return TRUE;
 }
-
-DWORD GetTickCount() { return MessageQueue::Get().Now(); }

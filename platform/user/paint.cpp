@@ -71,20 +71,6 @@ void InvalidateRect(HWND hwnd, const RECT* lprc, BOOL fErase) {
   }
 }
 
-void ValidateRect(HWND hwnd, const RECT* lprc) {
-  WindowTable& table = WindowTable::Get();
-  Window* w = table.Find(hwnd);
-  if (w == nullptr) return;
-  if (lprc == nullptr) {
-    w->update = Region();
-    w->erase = false;
-    return;
-  }
-  Rect client = table.ClientRect(*w);
-  w->update = w->update.Subtract(
-      Rect{lprc->left, lprc->top, lprc->right, lprc->bottom}.Offset(client.left, client.top));
-}
-
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* lpps) {
   WindowTable& table = WindowTable::Get();
   Window* w = table.Find(hwnd);

@@ -20,12 +20,3 @@ ATOM RegisterClass(const WNDCLASS* lpwc) {
   classes.push_back(cls);
   return static_cast<ATOM>(0xC000 + classes.size());
 }
-
-BOOL UnregisterClass(LPCSTR lpszClassName, HINSTANCE) {
-  auto& classes = WindowTable::Get().Classes();
-  return std::erase_if(
-             classes,
-             [&](const auto& cls) { return lstrcmpi(cls->name.c_str(), lpszClassName) == 0; }) != 0
-             ? TRUE
-             : FALSE;
-}

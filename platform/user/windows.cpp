@@ -52,13 +52,6 @@ T ReadExtra(const Window& w, int offset) {
   return value;
 }
 
-template <class T>
-void WriteExtra(Window& w, int offset, T value) {
-  if (offset >= 0 && static_cast<size_t>(offset) + sizeof(T) <= w.extra.size()) {
-    std::memcpy(w.extra.data() + offset, &value, sizeof(T));
-  }
-}
-
 void OffsetTree(Window& w, int dx, int dy) {
   w.rect = w.rect.Offset(dx, dy);
   w.update = w.update.Offset(dx, dy);
@@ -316,22 +309,6 @@ WORD GetWindowWord(HWND hwnd, int nOffset) {
   return ReadExtra<WORD>(*w, nOffset);
 }
 
-WORD SetWindowWord(HWND hwnd, int nOffset, WORD nVal) {
-  Window* w = WindowTable::Get().Find(hwnd);
-  if (w == nullptr) return 0;
-  WORD old = GetWindowWord(hwnd, nOffset);
-  switch (nOffset) {
-    case GWW_ID:
-      w->id = nVal;
-      return old;
-    case GWW_HINSTANCE:
-      w->instance = HINSTANCE(nVal);
-      return old;
-  }
-  WriteExtra(*w, nOffset, nVal);
-  return old;
-}
-
 LONG GetWindowLong(HWND hwnd, int nOffset) {
   Window* w = WindowTable::Get().Find(hwnd);
   if (w == nullptr) return 0;
@@ -342,23 +319,6 @@ LONG GetWindowLong(HWND hwnd, int nOffset) {
       return static_cast<LONG>(w->exStyle);
   }
   return ReadExtra<LONG>(*w, nOffset);
-}
-
-LONG SetWindowLong(HWND hwnd, int nOffset, LONG nVal) {
-  Window* w = WindowTable::Get().Find(hwnd);
-  if (w == nullptr) return 0;
-  LONG old = GetWindowLong(hwnd, nOffset);
-  switch (nOffset) {
-    case GWL_STYLE:
-      w->style = (static_cast<DWORD>(nVal) & ~WS_VISIBLE) | (w->style & WS_VISIBLE);
-      w->frameDirty = true;
-      return old;
-    case GWL_EXSTYLE:
-      w->exStyle = static_cast<DWORD>(nVal);
-      return old;
-  }
-  WriteExtra(*w, nOffset, nVal);
-  return old;
 }
 
 HWND GetParent(HWND hwnd) {
