@@ -2,8 +2,8 @@
 #include "user/help.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <variant>
 
 #include "kernel/windows_directory.h"
 
@@ -12,27 +12,26 @@ namespace {
 using platform::user::HelpFile;
 using platform::user::HelpTopic;
 
-// What a request's file name leads to: the file read, or why there is none (the text that the
-// help engine tells the user).
-struct FileProblem {
-  std::string text;
-};
-
-std::variant<HelpFile, FileProblem> OpenHelpFile(std::string_view name) {
+// The file that a request's file name leads to; none, with `error` the text that the help engine
+// tells the user, when it is missing or cannot be read.
+std::optional<HelpFile> OpenHelpFile(std::string_view name, std::string& error) {
   const std::vector<std::string> candidates = platform::user::HelpFileCandidates(name);
   for (const std::string& path : candidates) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) continue;
-    if (std::optional<HelpFile> file = platform::user::ReadHelpFile(path)) return *file;
-    return FileProblem{"Cannot read the Help file " + path +
-                       ".\n\nCheck that it is a Help file that you may read, and then try again."};
+    if (std::optional<HelpFile> file = platform::user::ReadHelpFile(path)) return file;
+    error = "Cannot read the Help file " + path +
+            ".\n\nCheck that it is a Help file that you may read, and then try again.";
+    return std::nullopt;
   }
   if (!platform::kernel::IsBareFileName(name)) {
-    return FileProblem{"Cannot find the Help file " + std::string(name) +
-                       ".\n\nCheck the file name, and then try again."};
+    error = "Cannot find the Help file " + std::string(name) +
+            ".\n\nCheck the file name, and then try again.";
+  } else {
+    error = "Cannot find the Help file " + std::string(name) + ".\n\nCopy it to " +
+            candidates.front() + ", and then try again.";
   }
-  return FileProblem{"Cannot find the Help file " + std::string(name) + ".\n\nCopy it to " +
-                     candidates.front() + ", and then try again."};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -47,14 +46,14 @@ BOOL WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData) {
   }
   if (fuCommand != HELP_CONTEXT && fuCommand != HELP_INDEX) return FALSE;
   if (lpszHelpFile == nullptr || *lpszHelpFile == 0) return FALSE;
-  std::variant<HelpFile, FileProblem> opened = OpenHelpFile(lpszHelpFile);
-  if (const FileProblem* problem = std::get_if<FileProblem>(&opened)) {
-    MessageBox(hwnd, problem->text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
+  std::string error;
+  std::optional<HelpFile> file = OpenHelpFile(lpszHelpFile, error);
+  if (!file) {
+    MessageBox(hwnd, error.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
   }
-  HelpFile& file = std::get<HelpFile>(opened);
-  const HelpTopic* topic = fuCommand == HELP_INDEX ? file.Contents() : file.Find(dwData);
+  const HelpTopic* topic = fuCommand == HELP_INDEX ? file->Contents() : file->Find(dwData);
   if (topic == nullptr) return FALSE;
   const std::uint32_t context = topic->context;
-  return platform::user::ShowHelpTopic(std::move(file), context) ? TRUE : FALSE;
+  return platform::user::ShowHelpTopic(std::move(*file), context) ? TRUE : FALSE;
 }
