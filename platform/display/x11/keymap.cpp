@@ -1,8 +1,7 @@
 #include "display/x11/keymap.h"
 
-// The keysyms of typographic marks, beside the groups that keysym.h gives.
-#define XK_PUBLISHING
 #include <X11/keysym.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
 #include <array>
@@ -90,33 +89,6 @@ constexpr std::array kKeypadKeys = std::to_array<KeyPair>({
     {XK_KP_Divide, 0x6F},
 });
 
-// Keysyms from before Unicode keysyms existed whose characters code page 1252 has beyond
-// Latin-1 (Latin-1 keysyms are their own code points).
-constexpr std::array kLegacyKeysyms = std::to_array<std::pair<std::uint32_t, char32_t>>({
-    {XK_EuroSign, 0x20AC},
-    {XK_Scaron, 0x0160},
-    {XK_scaron, 0x0161},
-    {XK_Zcaron, 0x017D},
-    {XK_zcaron, 0x017E},
-    {XK_OE, 0x0152},
-    {XK_oe, 0x0153},
-    {XK_Ydiaeresis, 0x0178},
-    {XK_endash, 0x2013},
-    {XK_emdash, 0x2014},
-    {XK_leftsinglequotemark, 0x2018},
-    {XK_rightsinglequotemark, 0x2019},
-    {XK_singlelowquotemark, 0x201A},
-    {XK_leftdoublequotemark, 0x201C},
-    {XK_rightdoublequotemark, 0x201D},
-    {XK_doublelowquotemark, 0x201E},
-    {XK_dagger, 0x2020},
-    {XK_doubledagger, 0x2021},
-    {XK_enfilledcircbullet, 0x2022},
-    {XK_ellipsis, 0x2026},
-    {XK_permille, 0x2030},
-    {XK_trademark, 0x2122},
-});
-
 template <class Value, std::size_t N>
 Value Lookup(const std::array<std::pair<std::uint32_t, Value>, N>& table, std::uint32_t key) {
   const auto it = std::find_if(table.begin(), table.end(),
@@ -126,6 +98,14 @@ Value Lookup(const std::array<std::pair<std::uint32_t, Value>, N>& table, std::u
 
 bool IsKeypad(std::uint32_t keysym) { return keysym >= XK_KP_Space && keysym <= XK_KP_Equal; }
 bool IsKeypadDigit(std::uint32_t keysym) { return keysym >= XK_KP_0 && keysym <= XK_KP_9; }
+
+// The Unicode character that a keysym stands for, as libxkbcommon knows it; 0 for function and
+// modifier keys, and for the keys that stand for a control character (Delete, Linefeed...): the
+// control characters that Windows types are KeyCharacter's own.
+char32_t CharacterOf(std::uint32_t keysym) {
+  const char32_t c = xkb_keysym_to_utf32(keysym);
+  return c < 0x20 || c == 0x7F ? 0 : c;
+}
 
 }  // namespace
 
@@ -158,39 +138,11 @@ unsigned char KeyCharacter(std::uint32_t typed, bool control) {
       return 0x1B;
   }
   if (control) {
-    const char32_t c = UnicodeFromKeysym(typed);
+    const char32_t c = CharacterOf(typed);
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     return letter || c == '[' || c == '\\' || c == ']' ? static_cast<unsigned char>(c & 0x1F) : 0;
   }
-  return cp1252::FromUnicode(UnicodeFromKeysym(typed));
-}
-
-char32_t UnicodeFromKeysym(std::uint32_t keysym) {
-  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) return keysym;
-  if ((keysym & 0xFF000000) == 0x01000000) return keysym & 0x00FFFFFF;
-  if (IsKeypad(keysym)) {
-    if (IsKeypadDigit(keysym)) return U'0' + (keysym - XK_KP_0);
-    switch (keysym) {
-      case XK_KP_Space:
-        return U' ';
-      case XK_KP_Equal:
-        return U'=';
-      case XK_KP_Multiply:
-        return U'*';
-      case XK_KP_Add:
-        return U'+';
-      case XK_KP_Separator:
-        return U',';
-      case XK_KP_Subtract:
-        return U'-';
-      case XK_KP_Decimal:
-        return U'.';
-      case XK_KP_Divide:
-        return U'/';
-    }
-    return 0;
-  }
-  return Lookup(kLegacyKeysyms, keysym);
+  return cp1252::FromUnicode(CharacterOf(typed));
 }
 
 }  // namespace platform::display::x11

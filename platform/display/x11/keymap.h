@@ -17,7 +17,4 @@ std::uint16_t VirtualKey(std::uint32_t base, std::uint32_t typed);
 // with Ctrl give nothing. 0 when there is no character, or none in code page 1252.
 unsigned char KeyCharacter(std::uint32_t typed, bool control);
 
-// The Unicode character that a keysym stands for; 0 for function and modifier keys.
-char32_t UnicodeFromKeysym(std::uint32_t keysym);
-
 }  // namespace platform::display::x11
