@@ -1,8 +1,10 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/desktop_picture.h"
@@ -24,13 +26,20 @@ namespace {
 constexpr WORD kInstance = 0x1D0E;
 constexpr WORD kPreviousInstance = 0x1C0E;
 
+// QUARBEL_MEMORY_SURFACES=1 has everything drawn in memory even where the display could draw.
+bool MemorySurfacesForced() {
+  const char* value = std::getenv("QUARBEL_MEMORY_SURFACES");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
 }  // namespace
 
 int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
                WinMainProc winMain, Instances instances) {
   display::Display::Install(std::move(display));
   display::Display& d = display::Display::Get();
-  gdi::Screen::Init(d.Width(), d.Height(), d.Framebuffer());
+  gdi::Screen::Init(d.Width(), d.Height(), d.Framebuffer(),
+                    MemorySurfacesForced() ? nullptr : d.DisplaySurfaces());
   d.CaptureScreen(gdi::Screen::Get().Pixels());
   user::KeepDesktop();
   user::RegisterControlClasses();

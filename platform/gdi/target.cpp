@@ -18,7 +18,7 @@ void DrawTarget::Changed(const Rect& r) const {
   if (screen) Screen::Get().MarkDirty(r.Intersect(clip.Bounds()));
 }
 
-std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten) {
+std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten, const Rect& touched) {
   Dc* dc = ObjectTable::Get().Find<Dc>(hdc.value);
   if (!dc) return std::nullopt;
   DrawTarget t{.dc = dc};
@@ -29,6 +29,7 @@ std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten) {
     t.originY = g.originY;
     t.clip = g.clip.Intersect(t.surface.Bounds());
     t.screen = true;
+    Screen::Get().Sync(t.clip.Intersect(t.ToSurface(touched)));
   } else if (Bitmap* bitmap = BitmapOf(*dc)) {
     const Rect bounds{0, 0, bitmap->Width(), bitmap->Height()};
     t.surface =
@@ -38,7 +39,7 @@ std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten) {
   return t;
 }
 
-std::optional<BlitSource> SourceOf(HDC hdc) {
+std::optional<BlitSource> SourceOf(HDC hdc, const Rect& touched) {
   Dc* dc = ObjectTable::Get().Find<Dc>(hdc.value);
   if (!dc) return std::nullopt;
   if (!dc->IsScreen()) {
@@ -46,6 +47,9 @@ std::optional<BlitSource> SourceOf(HDC hdc) {
     return BlitSource{.dc = dc, .surface = bitmap ? bitmap->PixelsToRead() : Surface{}};
   }
   const DcGeometry g = dc->geometry();
+  const Screen& screen = Screen::Get();
+  screen.Sync(Region(
+      touched.Offset(g.originX, g.originY).Intersect({0, 0, screen.Width(), screen.Height()})));
   return BlitSource{
       .dc = dc, .surface = ScreenSurface(), .originX = g.originX, .originY = g.originY};
 }

@@ -13,6 +13,9 @@ X11Backend::X11Backend(std::unique_ptr<XConnection> connection)
   // A held key then comes as repeated key presses, without a release before each.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(connection_->display(), True, &detectable);
+  if (ServerSurfaces::Possible(*connection_, image_)) {
+    surfaces_.emplace(*connection_, image_, windows_);
+  }
 }
 
 X11Backend::~X11Backend() = default;
@@ -50,6 +53,8 @@ void X11Backend::UpdateWindow(const TopLevelWindow& window) {
     windows_.insert(windows_.begin(), std::make_unique<XWindow>(*connection_, window, cursor));
     x = windows_.front().get();
   }
+  const TopLevelWindow& was = x->state();
+  if (x->mapped() && (was.bounds != window.bounds || !window.visible)) KeepDrawn(*x);
   const bool mappedNow = x->Update(window);
   if (x->mapped()) {
     // A window takes the focus, and comes above the program's other windows, when it appears
@@ -72,6 +77,7 @@ void X11Backend::DestroyWindow(std::uint32_t id) {
   // The program closed its own window: whatever happens to the focus now is not another
   // program taking it.
   if (focused_ == (*it)->xid()) focused_ = None;
+  if ((*it)->mapped()) KeepDrawn(**it);
   if (focusReported_ == id) focusReported_ = 0;
   if (focusWanted_ == id) focusWanted_ = 0;
   windows_.erase(it);

@@ -5,10 +5,12 @@
 #include <bitset>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "display/display.h"
 #include "display/x11/frame_image.h"
+#include "display/x11/server_surfaces.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/x_window.h"
 #include "display/x11/xlib.h"
@@ -26,6 +28,7 @@ class X11Backend final : public Display {
   std::uint32_t* Framebuffer() override { return image_.Direct(); }
   void CaptureScreen(std::uint32_t* pixels) override;
   void Present(const std::uint32_t* pixels, const Rect& changed) override;
+  Surfaces* DisplaySurfaces() override { return surfaces_ ? &*surfaces_ : nullptr; }
 
   void UpdateWindow(const TopLevelWindow& window) override;
   void DestroyWindow(std::uint32_t id) override;
@@ -52,8 +55,10 @@ class X11Backend final : public Display {
   void Restack();
   void Focus(XWindow& window);
 
-  // Shows the image's part `r` in every mapped window over it.
+  // Shows the image's part `r` in every mapped window over it, except what the server drew.
   void Show(const Rect& r);
+  // Before a window is hidden, moved or destroyed: what the server drew on it is read back.
+  void KeepDrawn(const XWindow& window);
 
   // Reads the events that the server has sent: input goes to queued_, the rest is handled.
   void ReadEvents();
@@ -67,6 +72,7 @@ class X11Backend final : public Display {
   std::unique_ptr<XConnection> connection_;
   FrameImage image_;
   std::vector<std::unique_ptr<XWindow>> windows_;
+  std::optional<ServerSurfaces> surfaces_;  // when the server's pixels are the framebuffer's
   std::chrono::steady_clock::time_point start_;
 
   std::vector<InputEvent> queued_;
