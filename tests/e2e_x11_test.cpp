@@ -56,9 +56,13 @@ class SaverOnX : public ::testing::Test {
   }
 
   std::unique_ptr<ChildProcess> Start(const std::string& commandLine) {
+    return StartOn(server_, commandLine);
+  }
+
+  std::unique_ptr<ChildProcess> StartOn(XvfbServer& server, const std::string& commandLine) {
     auto process = std::make_unique<ChildProcess>(
         std::vector<std::string>{QUARBEL_BINARY, commandLine},
-        std::vector<std::string>{"DISPLAY=" + server_.name(),
+        std::vector<std::string>{"DISPLAY=" + server.name(),
                                  "QUARBEL_WINDIR=" + windir_.path().string()},
         output_.path() / ("quarbel-" + std::to_string(++started_) + ".txt"));
     EXPECT_TRUE(process->Started());
@@ -68,8 +72,10 @@ class SaverOnX : public ::testing::Test {
     return ReadFile(output_.path() / ("quarbel-" + std::to_string(run) + ".txt"));
   }
 
-  bool SaverWindowShown() {
-    for (const x11test::TopWindow& w : server_.MappedWindows()) {
+  bool SaverWindowShown() { return SaverWindowShownOn(server_); }
+
+  static bool SaverWindowShownOn(XvfbServer& server) {
+    for (const x11test::TopWindow& w : server.MappedWindows()) {
       if (w.windowClass == "WindowsScreenSaverClass") return true;
     }
     return false;
@@ -77,11 +83,13 @@ class SaverOnX : public ::testing::Test {
 
   // Waits until the saver's picture has come in by `width` columns; the screenshot that shows
   // it. (The desktop before the saver, whole from column 0, is not it.)
-  std::optional<Screenshot> WalkShown(int width) {
+  std::optional<Screenshot> WalkShown(int width) { return WalkShownOn(server_, width); }
+
+  std::optional<Screenshot> WalkShownOn(XvfbServer& server, int width) {
     std::optional<Screenshot> shot;
     const bool shown = PollUntil([&] {
-      if (!SaverWindowShown()) return false;
-      shot = server_.Shoot();
+      if (!SaverWindowShownOn(server)) return false;
+      shot = server.Shoot();
       const std::optional<int> edge = PictureEdge(*shot);
       return edge && *edge > 0 && *edge <= kWidth - width;
     });
@@ -101,6 +109,25 @@ class SaverOnX : public ::testing::Test {
     return walked && saver.Running();
   }
 
+  // Waits until the walk shows right over the screen as it was; false, with the screen saved for
+  // inspection, when it never does.
+  bool WalkRight(XvfbServer& server, const Screenshot& desktop) {
+    // The man only appears once the strip is wider than his reach, so poll for the whole scene.
+    std::string problems = "no screenshot";
+    std::optional<Screenshot> last;
+    const bool shown = PollUntil([&] {
+      last = WalkShownOn(server, 60);
+      if (!last) return false;
+      const std::optional<int> edge = PictureEdge(*last);
+      const auto picture = [&](int x, int y) { return desktop.At(x, y); };
+      problems = edge ? WalkProblems(*last, *edge, picture) : "the picture is not on the screen";
+      return problems.empty();
+    });
+    EXPECT_TRUE(shown) << problems;
+    if (!shown && last) SaveForInspection(*last);
+    return shown;
+  }
+
   void SaveForInspection(const Screenshot& shot) {
     const std::string name = std::string("e2e_x11_") +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
@@ -116,19 +143,9 @@ class SaverOnX : public ::testing::Test {
 };
 
 TEST_F(SaverOnX, ShowsThePictureComingBackFromTheRightWithTheManAndThePrompt) {
+  const Screenshot desktop = server_.Shoot();
   auto saver = Start("/s");
-  // The man only appears once the strip is wider than his reach, so poll for the whole scene.
-  std::string problems = "no screenshot";
-  std::optional<Screenshot> last;
-  const bool shown = PollUntil([&] {
-    last = WalkShown(60);
-    if (!last) return false;
-    const std::optional<int> edge = PictureEdge(*last);
-    problems = edge ? WalkProblems(*last, *edge) : "the picture is not on the screen";
-    return problems.empty();
-  });
-  EXPECT_TRUE(shown) << problems;
-  if (!shown && last) SaveForInspection(*last);
+  WalkRight(server_, desktop);
 
   std::vector<x11test::TopWindow> windows = server_.MappedWindows();
   ASSERT_EQ(windows.size(), 1u);
@@ -140,6 +157,24 @@ TEST_F(SaverOnX, ShowsThePictureComingBackFromTheRightWithTheManAndThePrompt) {
   EXPECT_FALSE(server_.CanGrabKeyboard()) << "the saver does not hold the keyboard";
   EXPECT_FALSE(server_.CanGrabPointer()) << "the saver does not hold the pointer";
 }
+
+// Every TrueColor depth: the colours of the screen go through the framebuffer and come back as
+// they were.
+class SaverAtDepth : public SaverOnX, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SaverAtDepth, ShowsThePictureAsTheScreenHadIt) {
+  XvfbServer server(kWidth, kHeight, GetParam());
+  ASSERT_TRUE(server.Running()) << server.error();
+  server.PaintRoot(Desktop);
+  const Screenshot desktop = server.Shoot();
+  auto saver = StartOn(server, "/s");
+  WalkRight(server, desktop);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrueColor, SaverAtDepth, ::testing::Values(15, 16, 24, 30),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Depth" + std::to_string(info.param);
+                         });
 
 struct EndingInput {
   const char* name;
@@ -254,8 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnusableDisplay{"NoDisplayVariable", 0, nullptr, "cannot open display (none)"},
         UnusableDisplay{"NobodyServesIt", 0, ":64999", "cannot open display :64999"},
-        UnusableDisplay{"SixteenBitScreen", 16, nullptr, "the X display's screen depth is 16 bits"},
-        UnusableDisplay{"EightBitScreen", 8, nullptr, "the X display's screen depth is 8 bits"}),
+        UnusableDisplay{"EightBitScreen", 8, nullptr,
+                        "the X display's 8-bit screen is not TrueColor; only TrueColor screens of "
+                        "15, 16, 24 and 30 bits are supported"}),
     [](const ::testing::TestParamInfo<UnusableDisplay>& info) { return info.param.name; });
 
 }  // namespace

@@ -209,17 +209,26 @@ INSTANTIATE_TEST_SUITE_P(Modes, CommandLine,
 
 TEST(SecondInstance, SaverModeExitsAtOnceAndShowsNothing) {
   Scenario s;
-  platform::kernel::InstanceLock first;
+  platform::kernel::InstanceLock first(platform::kernel::InstanceMode::Saver);
   ASSERT_FALSE(first.AnotherInstanceRunning());
   EXPECT_EQ(s.Run("/s"), 0);
   EXPECT_TRUE(s.Display().Windows().empty());
   EXPECT_EQ(s.Display().Ticks(), 0);
 }
 
+TEST(SecondInstance, SaverModeBesideAConfigurationDialogRuns) {
+  Scenario s;
+  platform::kernel::InstanceLock dialog(platform::kernel::InstanceMode::Configuration);
+  ASSERT_FALSE(dialog.AnotherInstanceRunning());
+  s.StopAfterTick(3);
+  EXPECT_EQ(s.Run("/s"), scenario::kStopped) << "the saver did not run";
+  EXPECT_FALSE(s.Display().Windows().empty());
+}
+
 TEST(SecondInstance, ConfigurationModeIsNotAffected) {
   Scenario s;
   s.Display().OnIdle([&] { s.Display().Key(0x1B, 0x1B); });
-  platform::kernel::InstanceLock first;
+  platform::kernel::InstanceLock first(platform::kernel::InstanceMode::Saver);
   EXPECT_EQ(s.Run("/c"), 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -45,8 +46,9 @@ inline std::optional<int> PictureEdge(const x11test::Screenshot& shot) {
 
 // What a screenshot shows of the walk over `picture`; empty when it is right, else what is
 // wrong.
-inline std::string WalkProblems(const x11test::Screenshot& shot, int edge,
-                                std::uint32_t (*picture)(int x, int y) = Desktop) {
+inline std::string WalkProblems(
+    const x11test::Screenshot& shot, int edge,
+    const std::function<std::uint32_t(int x, int y)>& picture = Desktop) {
   std::ostringstream problems;
   int wrong = 0;
   for (int y = kClearTop; y < ClearBottom(shot); ++y) {

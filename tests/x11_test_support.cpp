@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 extern char** environ;
@@ -110,7 +111,11 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-XvfbServer::XvfbServer(int width, int height, int depth) {
+XvfbServer::XvfbServer(int width, int height, int depth)
+    : XvfbServer(std::vector<std::string>{std::to_string(width) + "x" + std::to_string(height) +
+                                          "x" + std::to_string(depth)}) {}
+
+XvfbServer::XvfbServer(const std::vector<std::string>& screens) {
   if (FindTool("Xvfb").empty()) {
     error_ = "Xvfb is not installed (Debian package xvfb)";
     return;
@@ -120,12 +125,13 @@ XvfbServer::XvfbServer(int width, int height, int depth) {
     error_ = "no pipe for Xvfb";
     return;
   }
-  const std::string screen =
-      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   // -displayfd: the server takes the first free display number and writes it once it accepts
   // connections; -noreset keeps the root window's picture when the last client goes.
-  pid_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
-               {}, "", ready[1]);
+  std::vector<std::string> argv = {"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset"};
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    argv.insert(argv.end(), {"-screen", std::to_string(i), screens[i]});
+  }
+  pid_ = Spawn(argv, {}, "", ready[1]);
   close(ready[1]);
   std::string number;
   pollfd fd{ready[0], POLLIN, 0};
@@ -157,8 +163,7 @@ void XvfbServer::Kill() {
   pid_ = -1;
 }
 
-void XvfbServer::PaintRoot(const std::function<std::uint32_t(int x, int y)>& pattern) {
-  const int screen = DefaultScreen(connection_);
+void XvfbServer::PaintRoot(const std::function<std::uint32_t(int x, int y)>& pattern, int screen) {
   const Window root = RootWindow(connection_, screen);
   const int width = DisplayWidth(connection_, screen);
   const int height = DisplayHeight(connection_, screen);
@@ -167,8 +172,24 @@ void XvfbServer::PaintRoot(const std::function<std::uint32_t(int x, int y)>& pat
                    DefaultDepth(connection_, screen), ZPixmap, 0, nullptr, width, height, 32, 0);
   image->data =
       static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * height));
+  const Visual* visual = DefaultVisual(connection_, screen);
+  const auto channel = [](unsigned long value, unsigned long mask) {
+    // The 8-bit value cut to the mask's bits, or widened to them by repeating its top bits, as
+    // 8-bit pictures are shown on deeper screens; in the mask's place.
+    const int shift = __builtin_ctzl(mask);
+    const int bits = __builtin_popcountl(mask);
+    const unsigned long v =
+        bits <= 8 ? value >> (8 - bits) : value << (bits - 8) | value >> (16 - bits);
+    return v << shift;
+  };
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) XPutPixel(image, x, y, pattern(x, y));
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t c = pattern(x, y);
+      XPutPixel(image, x, y,
+                channel(c >> 16 & 0xFF, visual->red_mask) |
+                    channel(c >> 8 & 0xFF, visual->green_mask) |
+                    channel(c & 0xFF, visual->blue_mask));
+    }
   }
   const Pixmap picture =
       XCreatePixmap(connection_, root, width, height, DefaultDepth(connection_, screen));
@@ -182,15 +203,17 @@ void XvfbServer::PaintRoot(const std::function<std::uint32_t(int x, int y)>& pat
   XSync(connection_, False);
 }
 
-Screenshot XvfbServer::Shoot() {
-  const int screen = DefaultScreen(connection_);
+Screenshot XvfbServer::Shoot(int screen) {
   Screenshot shot{DisplayWidth(connection_, screen), DisplayHeight(connection_, screen), {}};
   XImage* image = XGetImage(connection_, RootWindow(connection_, screen), 0, 0, shot.width,
                             shot.height, AllPlanes, ZPixmap);
+  const Visual* visual = DefaultVisual(connection_, screen);
+  const unsigned long colour = visual->red_mask | visual->green_mask | visual->blue_mask;
   shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
-      shot.pixels[static_cast<std::size_t>(y) * shot.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+      shot.pixels[static_cast<std::size_t>(y) * shot.width + x] =
+          static_cast<std::uint32_t>(XGetPixel(image, x, y) & colour);
     }
   }
   XDestroyImage(image);
@@ -238,6 +261,18 @@ bool XvfbServer::CanGrabPointer() {
   return grabbed;
 }
 
+bool XvfbServer::HoldKeyboard() {
+  const bool grabbed = XGrabKeyboard(connection_, DefaultRootWindow(connection_), False,
+                                     GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  XSync(connection_, False);
+  return grabbed;
+}
+
+void XvfbServer::ReleaseKeyboard() {
+  XUngrabKeyboard(connection_, CurrentTime);
+  XSync(connection_, False);
+}
+
 void XvfbServer::WatchCreations() {
   XSelectInput(connection_, DefaultRootWindow(connection_), SubstructureNotifyMask);
   XSync(connection_, True);
@@ -249,6 +284,46 @@ int XvfbServer::CreatedSince() {
   XEvent event;
   while (XCheckTypedEvent(connection_, CreateNotify, &event)) ++created;
   return created;
+}
+
+KeySpy::KeySpy(const std::string& display) : connection_(XOpenDisplay(display.c_str())) {
+  if (connection_ == nullptr) return;
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+  attributes.override_redirect = True;
+  window_ = XCreateWindow(connection_, DefaultRootWindow(connection_), 10, 10, 100, 100, 0,
+                          CopyFromParent, InputOutput, CopyFromParent,
+                          CWEventMask | CWOverrideRedirect, &attributes);
+  XMapRaised(connection_, window_);
+  XSync(connection_, False);
+}
+
+KeySpy::~KeySpy() {
+  if (connection_ != nullptr) XCloseDisplay(connection_);
+}
+
+bool KeySpy::Focused() {
+  if (connection_ == nullptr) return false;
+  XSetInputFocus(connection_, window_, RevertToParent, CurrentTime);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(connection_, &focus, &revert);
+  return focus == window_;
+}
+
+int KeySpy::Keys() {
+  if (connection_ == nullptr) return 0;
+  XSync(connection_, False);
+  XEvent event;
+  while (XCheckWindowEvent(connection_, window_, KeyPressMask | KeyReleaseMask, &event)) ++keys_;
+  return keys_;
+}
+
+std::vector<int> ChildrenOf(int pid) {
+  std::vector<int> children;
+  std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (int child = 0; list >> child;) children.push_back(child);
+  return children;
 }
 
 bool Xdotool(const std::string& display, const std::vector<std::string>& arguments) {

@@ -29,6 +29,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  int pid() const { return pid_; }
   bool Running();
   // Sends it a signal while it runs.
   void Signal(int signal);
@@ -74,6 +75,8 @@ struct TopWindow {
 class XvfbServer {
  public:
   XvfbServer(int width, int height, int depth = 24);
+  // A server with one screen for each of `screens`, "WIDTHxHEIGHTxDEPTH".
+  explicit XvfbServer(const std::vector<std::string>& screens);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
@@ -84,14 +87,18 @@ class XvfbServer {
   // ":N", for $DISPLAY.
   const std::string& name() const { return name_; }
 
-  // Makes `pattern` the picture on the root window.
-  void PaintRoot(const std::function<std::uint32_t(int x, int y)>& pattern);
-  Screenshot Shoot();
+  // Makes `pattern`, XRGB colours, the picture on the root window, in the screen's own pixels.
+  void PaintRoot(const std::function<std::uint32_t(int x, int y)>& pattern, int screen = 0);
+  // The screen's own pixels (on a 24-bit screen XRGB), of the given X screen.
+  Screenshot Shoot(int screen = 0);
   // The top-level windows that are on the screen.
   std::vector<TopWindow> MappedWindows();
   // Whether this test's connection can take the keyboard and the pointer (released at once).
   bool CanGrabKeyboard();
   bool CanGrabPointer();
+  // This test's connection takes the keyboard, as another program might, and lets it go.
+  bool HoldKeyboard();
+  void ReleaseKeyboard();
   // Counts the top-level windows created from now on, until CreatedSince() is asked.
   void WatchCreations();
   int CreatedSince();
@@ -105,6 +112,27 @@ class XvfbServer {
   std::string error_;
   ::Display* connection_ = nullptr;
 };
+
+// Another program's window that has the keyboard focus and counts the keys it is sent.
+class KeySpy {
+ public:
+  explicit KeySpy(const std::string& display);
+  ~KeySpy();
+  KeySpy(const KeySpy&) = delete;
+  KeySpy& operator=(const KeySpy&) = delete;
+  // Whether its window is on the screen with the focus.
+  bool Focused();
+  // Key presses and releases that have reached it so far.
+  int Keys();
+
+ private:
+  ::Display* connection_ = nullptr;
+  Window window_ = None;
+  int keys_ = 0;
+};
+
+// The processes that `pid` has started and that still run.
+std::vector<int> ChildrenOf(int pid);
 
 // Runs xdotool with `arguments` on the display; true when it succeeded.
 bool Xdotool(const std::string& display, const std::vector<std::string>& arguments);

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/desktop_picture.h"
+#include "app/guardian.h"
 #include "app/options.h"
 #include "app/recorder.h"
+#include "app/saver_mode.h"
 #include "base/exit_status.h"
 #include "display/headless/headless_display.h"
 #include "display/x11/x11_display.h"
@@ -32,10 +34,41 @@ bool MemorySurfacesForced() {
   return value != nullptr && std::string_view(value) == "1";
 }
 
+// A protected saver holds the keyboard and the pointer before it shows anything, or does not run.
+BeforeSaver LockFirst(GrabHandover* handover) {
+  return [handover](display::Display& display) {
+    if (handover != nullptr) handover->Take();
+    std::string error;
+    if (display.LockInput(error)) return true;
+    std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
+    return false;
+  };
+}
+
+int RunOnX(const Options& options, WinMainProc winMain, GrabHandover* handover,
+           bool protectedSaver) {
+  std::string error;
+  std::unique_ptr<display::Display> display = display::CreateX11Display(error);
+  if (!display) {
+    std::fprintf(stderr, "quarbel: %s\n", error.c_str());
+    return kStatusNoDisplay;
+  }
+  return RunProgram(std::move(display), options.commandLine, winMain, Instances::One,
+                    protectedSaver ? LockFirst(handover) : BeforeSaver());
+}
+
 }  // namespace
 
 int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
-               WinMainProc winMain, Instances instances) {
+               WinMainProc winMain, Instances instances, const BeforeSaver& beforeSaver) {
+  const bool saver = SaverCommandLine(commandLine);
+  std::optional<kernel::InstanceLock> lock;
+  if (instances == Instances::One) {
+    lock.emplace(saver ? kernel::InstanceMode::Saver : kernel::InstanceMode::Configuration);
+  }
+  const bool previous = lock && lock->AnotherInstanceRunning();
+  if (saver && !previous && beforeSaver && !beforeSaver(*display)) return kStatusCouldNotLock;
+
   display::Display::Install(std::move(display));
   display::Display& d = display::Display::Get();
   gdi::Screen::Init(d.Width(), d.Height(), d.Framebuffer(),
@@ -44,15 +77,12 @@ int RunProgram(std::unique_ptr<display::Display> display, const std::string& com
   user::KeepDesktop();
   user::RegisterControlClasses();
 
-  std::optional<kernel::InstanceLock> lock;
-  if (instances == Instances::One) lock.emplace();
-  HINSTANCE previous =
-      lock && lock->AnotherInstanceRunning() ? HINSTANCE(kPreviousInstance) : HINSTANCE();
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back(0);
   int status;
   try {
-    status = winMain(HINSTANCE(kInstance), previous, line.data(), SW_SHOWNORMAL);
+    status = winMain(HINSTANCE(kInstance), previous ? HINSTANCE(kPreviousInstance) : HINSTANCE(),
+                     line.data(), SW_SHOWNORMAL);
     user::MessageQueue::Get().Flush();
   } catch (const user::ProgramExit& exit) {
     status = exit.status;
@@ -66,7 +96,6 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   if (parsed.status) return *parsed.status;
   const Options& options = parsed.options;
 
-  std::unique_ptr<display::Display> display;
   if (!options.record.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options.record, ec);
@@ -77,25 +106,26 @@ int Main(int argc, char** argv, WinMainProc winMain) {
     auto headless = std::make_unique<display::HeadlessDisplay>(options.width, options.height,
                                                                std::move(*desktop));
     RecordFrames(*headless, options.record, options.frames);
-    display = std::move(headless);
-  } else if (options.hack) {
+    std::unique_ptr<display::Display> display = std::move(headless);
+    return RunProgram(std::move(display), options.commandLine, winMain);
+  }
+  if (options.hack) {
     // xscreensaver runs one hack on each screen, and restarts one that ends at once.
     std::string error;
-    display = display::CreateX11HackDisplay(options.hack->window, error);
+    std::unique_ptr<display::Display> display =
+        display::CreateX11HackDisplay(options.hack->window, error);
     if (!display) {
       std::fprintf(stderr, "quarbel: %s\n", error.c_str());
       return kStatusNoDisplay;
     }
     return RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
-  } else {
-    std::string error;
-    display = display::CreateX11Display(error);
-    if (!display) {
-      std::fprintf(stderr, "quarbel: %s\n", error.c_str());
-      return kStatusNoDisplay;
-    }
   }
-  return RunProgram(std::move(display), options.commandLine, winMain);
+  // A protected saver runs under a guardian that keeps the screen locked should it crash.
+  if (SaverCommandLine(options.commandLine) && PasswordProtected()) {
+    return RunGuarded(
+        [&](GrabHandover* handover) { return RunOnX(options, winMain, handover, true); });
+  }
+  return RunOnX(options, winMain, nullptr, false);
 }
 
 }  // namespace platform::app

@@ -3,8 +3,9 @@
 
 namespace platform {
 
-constexpr int kStatusUsage = 2;        // bad platform options
-constexpr int kStatusNoDisplay = 3;    // no display could be opened
-constexpr int kStatusDisplayLost = 4;  // the display went away while the program ran
+constexpr int kStatusUsage = 2;         // bad platform options
+constexpr int kStatusNoDisplay = 3;     // no display could be opened
+constexpr int kStatusDisplayLost = 4;   // the display went away while the program ran
+constexpr int kStatusCouldNotLock = 5;  // a protected saver could not keep input from others
 
 }  // namespace platform

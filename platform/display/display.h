@@ -79,8 +79,13 @@ class Display {
   // activated) and destroyed.
   virtual void UpdateWindow(const TopLevelWindow& window) = 0;
   virtual void DestroyWindow(std::uint32_t id) = 0;
-  // Saver mode: take the keyboard and the pointer for the program alone.
+  // Saver mode: takes the keyboard and the pointer for the program alone from now on, without
+  // waiting; while another program holds them, asks again until it has them.
   virtual void GrabInput() = 0;
+  // Takes the keyboard and the pointer for the program alone now, waiting a few seconds at most.
+  // False, with `error` saying why, when the program does not hold both then, or when holding
+  // them would not keep input from other programs.
+  virtual bool LockInput(std::string& error) = 0;
 
   virtual void GetCursorPos(int& x, int& y) = 0;
   virtual void SetCursorPos(int x, int y) = 0;

@@ -24,6 +24,7 @@ class HeadlessDisplay : public Display {
   void UpdateWindow(const TopLevelWindow& window) override;
   void DestroyWindow(std::uint32_t id) override;
   void GrabInput() override { grabbed_ = true; }
+  bool LockInput(std::string&) override { return grabbed_ = true; }
   void GetCursorPos(int& x, int& y) override;
   void SetCursorPos(int x, int y) override;
   void ShowCursor(bool visible) override { cursorVisible_ = visible; }

@@ -11,7 +11,10 @@
 namespace platform::display::x11 {
 
 FrameImage::FrameImage(XConnection& connection)
-    : connection_(connection), alpha_(connection.depth() == 32 ? 0xFF000000 : 0) {
+    : connection_(connection),
+      format_(connection.visual()->red_mask, connection.visual()->green_mask,
+              connection.visual()->blue_mask),
+      alpha_(connection.depth() == 32 ? 0xFF000000 : 0) {
   if (!AttachShared()) CreateUnshared();
 }
 
@@ -58,19 +61,17 @@ bool FrameImage::AttachShared() {
 }
 
 void FrameImage::CreateUnshared() {
-  const int width = connection_.width();
-  const int height = connection_.height();
-  char* data = static_cast<char*>(std::calloc(static_cast<std::size_t>(width) * height, 4));
   image_ = XCreateImage(connection_.display(), connection_.visual(), connection_.depth(), ZPixmap,
-                        0, data, width, height, 32, width * 4);
+                        0, nullptr, connection_.width(), connection_.height(), 32, 0);
+  image_->data = static_cast<char*>(
+      std::calloc(static_cast<std::size_t>(image_->bytes_per_line) * image_->height, 1));
   // The pixels are in this machine's byte order; Xlib reorders them for a server with another.
   image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   XInitImage(image_);
 }
 
-std::uint32_t* FrameImage::Row(int y) const {
-  return reinterpret_cast<std::uint32_t*>(image_->data +
-                                          static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line);
+char* FrameImage::Row(int y) const {
+  return image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
 }
 
 bool FrameImage::ReadScreen() { return Read(connection_.root()); }
@@ -83,32 +84,53 @@ bool FrameImage::Read(Drawable drawable) {
 }
 
 std::uint32_t* FrameImage::Direct() const {
-  if (alpha_ != 0 || image_->bits_per_pixel != 32 ||
+  if (alpha_ != 0 || !format_.IsXrgb() || image_->bits_per_pixel != 32 ||
       image_->bytes_per_line != connection_.width() * 4) {
     return nullptr;
   }
-  return Row(0);
+  return reinterpret_cast<std::uint32_t*>(Row(0));
 }
 
-void FrameImage::CopyIn(const std::uint32_t* pixels, const Rect& r) {
+template <typename Pixel>
+void FrameImage::Convert(const std::uint32_t* pixels, const Rect& r) {
   const int stride = connection_.width();
   for (int y = r.top; y < r.bottom; ++y) {
     const std::uint32_t* from = pixels + static_cast<std::ptrdiff_t>(y) * stride + r.left;
-    std::uint32_t* to = Row(y) + r.left;
-    if (alpha_ == 0) {
-      std::memcpy(to, from, static_cast<std::size_t>(r.Width()) * 4);
-    } else {
-      std::transform(from, from + r.Width(), to, [this](std::uint32_t p) { return p | alpha_; });
+    Pixel* to = reinterpret_cast<Pixel*>(Row(y)) + r.left;
+    std::transform(from, from + r.Width(), to,
+                   [this](std::uint32_t p) { return Pixel(format_.FromXrgb(p) | alpha_); });
+  }
+}
+
+void FrameImage::CopyIn(const std::uint32_t* pixels, const Rect& r) {
+  if (image_->bits_per_pixel == 16) {
+    Convert<std::uint16_t>(pixels, r);
+  } else if (format_.IsXrgb() && alpha_ == 0) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::memcpy(reinterpret_cast<std::uint32_t*>(Row(y)) + r.left,
+                  pixels + static_cast<std::ptrdiff_t>(y) * connection_.width() + r.left,
+                  static_cast<std::size_t>(r.Width()) * 4);
     }
+  } else {
+    Convert<std::uint32_t>(pixels, r);
+  }
+}
+
+template <typename Pixel>
+void FrameImage::ConvertOut(std::uint32_t* pixels) const {
+  const int width = connection_.width();
+  for (int y = 0; y < connection_.height(); ++y) {
+    const Pixel* from = reinterpret_cast<const Pixel*>(Row(y));
+    std::transform(from, from + width, pixels + static_cast<std::ptrdiff_t>(y) * width,
+                   [this](Pixel p) { return format_.ToXrgb(p); });
   }
 }
 
 void FrameImage::CopyOut(std::uint32_t* pixels) const {
-  const int width = connection_.width();
-  for (int y = 0; y < connection_.height(); ++y) {
-    const std::uint32_t* from = Row(y);
-    std::transform(from, from + width, pixels + static_cast<std::ptrdiff_t>(y) * width,
-                   [](std::uint32_t p) { return p & 0x00FFFFFF; });
+  if (image_->bits_per_pixel == 16) {
+    ConvertOut<std::uint16_t>(pixels);
+  } else {
+    ConvertOut<std::uint32_t>(pixels);
   }
 }
 
@@ -129,11 +151,12 @@ bool FrameImage::ReadPart(Drawable drawable, const Rect& r, int x, int y) {
                    AllPlanes, ZPixmap, image_, r.left, r.top) == nullptr) {
     return false;
   }
-  // The bits above the 24 of colour are not the server's to fill.
+  // In pixels of the framebuffer's layout, the bits above the 24 of colour are not the server's
+  // to fill.
+  if (Direct() == nullptr) return true;
   for (int row = r.top; row < r.bottom; ++row) {
-    std::uint32_t* p = Row(row) + r.left;
-    std::transform(p, p + r.Width(), p,
-                   [this](std::uint32_t v) { return (v & 0x00FFFFFF) | alpha_; });
+    std::uint32_t* p = reinterpret_cast<std::uint32_t*>(Row(row)) + r.left;
+    std::transform(p, p + r.Width(), p, [](std::uint32_t v) { return v & 0x00FFFFFF; });
   }
   return true;
 }

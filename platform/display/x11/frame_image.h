@@ -1,5 +1,6 @@
-// An image of the whole screen on the client's side: what the program's windows show, copied
-// in from the framebuffer, and where the screen is read into. It lives in a shared memory
+// An image of the whole screen on the client's side, in the screen's own pixels (16 or 32 bits
+// of any TrueColor layout): what the program's windows show, converted from the framebuffer's
+// XRGB pixels, and where the screen is read into. It lives in a shared memory
 // segment when the server offers MIT-SHM, so that showing a part of it costs the server one copy
 // and nothing goes through the socket.
 #pragma once
@@ -7,6 +8,7 @@
 #include <cstdint>
 
 #include "base/region.h"
+#include "display/x11/pixel_format.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/xlib.h"
 // After Xlib: see xlib.h.
@@ -44,12 +46,17 @@ class FrameImage {
  private:
   bool AttachShared();
   void CreateUnshared();
-  std::uint32_t* Row(int y) const;
+  char* Row(int y) const;
+  template <typename Pixel>
+  void Convert(const std::uint32_t* pixels, const Rect& r);
+  template <typename Pixel>
+  void ConvertOut(std::uint32_t* pixels) const;
 
   XConnection& connection_;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool shared_ = false;
+  PixelFormat format_;
   std::uint32_t alpha_;  // on a 32-bit screen the top byte is alpha: opaque
 };
 

@@ -1,7 +1,5 @@
 #include "display/x11/hack_backend.h"
 
-#include <poll.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -58,7 +56,6 @@ void HackBackend::Show(const Rect& r) {
 }
 
 bool HackBackend::WaitForInput(std::optional<std::uint32_t> deadline, std::vector<InputEvent>&) {
-  ::Display* display = connection_->display();
   for (;;) {
     ReadEvents();
     if (XConnection::Lost() || targetGone_ || signals_.Received()) return false;
@@ -68,10 +65,7 @@ bool HackBackend::WaitForInput(std::optional<std::uint32_t> deadline, std::vecto
       if (left <= 0) return true;
       timeout = left;
     }
-    XFlush(display);
-    if (XEventsQueued(display, QueuedAlready) > 0) continue;
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    poll(fds, 2, timeout);
+    connection_->Await(timeout, signals_.fd());
   }
 }
 

@@ -33,6 +33,11 @@ class HackBackend final : public Display {
   void UpdateWindow(const TopLevelWindow&) override {}
   void DestroyWindow(std::uint32_t) override {}
   void GrabInput() override {}
+  // A hack draws into another program's window: the input is that program's to hold.
+  bool LockInput(std::string& error) override {
+    error = "a hack holds no input";
+    return false;
+  }
 
   void GetCursorPos(int& x, int& y) override { x = y = 0; }
   void SetCursorPos(int, int) override {}

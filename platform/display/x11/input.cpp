@@ -1,5 +1,4 @@
-#include <poll.h>
-
+#include <algorithm>
 #include <array>
 
 #include "display/x11/keymap.h"
@@ -9,7 +8,6 @@ namespace platform::display::x11 {
 
 bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
                               std::vector<InputEvent>& events) {
-  ::Display* display = connection_->display();
   for (;;) {
     ReadEvents();
     if (XConnection::Lost()) return false;
@@ -24,10 +22,11 @@ bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
       if (left <= 0) return true;
       timeout = left;
     }
-    XFlush(display);
-    if (XEventsQueued(display, QueuedAlready) > 0) continue;
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, 1, timeout);
+    if (const std::optional<std::uint32_t> retry = GrabRetryDue()) {
+      const int untilRetry = std::max(static_cast<std::int32_t>(*retry - Now()), 0);
+      timeout = timeout < 0 ? untilRetry : std::min(timeout, untilRetry);
+    }
+    connection_->Await(timeout);
   }
 }
 

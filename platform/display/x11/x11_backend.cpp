@@ -9,6 +9,7 @@ namespace platform::display::x11 {
 X11Backend::X11Backend(std::unique_ptr<XConnection> connection)
     : connection_(std::move(connection)),
       image_(*connection_),
+      otherScreens_(connection_->display(), connection_->screen()),
       start_(std::chrono::steady_clock::now()) {
   // A held key then comes as repeated key presses, without a release before each.
   Bool detectable = False;
@@ -67,6 +68,7 @@ void X11Backend::UpdateWindow(const TopLevelWindow& window) {
   } else if (focusWanted_ == window.id) {
     focusWanted_ = 0;
   }
+  CoverOtherScreens();
   XFlush(connection_->display());
 }
 
@@ -81,7 +83,16 @@ void X11Backend::DestroyWindow(std::uint32_t id) {
   if (focusReported_ == id) focusReported_ = 0;
   if (focusWanted_ == id) focusWanted_ = 0;
   windows_.erase(it);
+  CoverOtherScreens();
   XFlush(connection_->display());
+}
+
+void X11Backend::CoverOtherScreens() {
+  const bool saverShown = std::any_of(windows_.begin(), windows_.end(), [](const auto& window) {
+    return window->mapped() && window->state().topmost;
+  });
+  if (saverShown && !otherScreens_.shown()) otherScreens_.Show();
+  if (!saverShown && otherScreens_.shown()) otherScreens_.Hide();
 }
 
 void X11Backend::MoveToTop(XWindow& window) {

@@ -10,6 +10,7 @@
 
 #include "display/display.h"
 #include "display/x11/frame_image.h"
+#include "display/x11/screen_covers.h"
 #include "display/x11/server_surfaces.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/x_window.h"
@@ -33,6 +34,7 @@ class X11Backend final : public Display {
   void UpdateWindow(const TopLevelWindow& window) override;
   void DestroyWindow(std::uint32_t id) override;
   void GrabInput() override;
+  bool LockInput(std::string& error) override;
 
   void GetCursorPos(int& x, int& y) override;
   void SetCursorPos(int x, int y) override;
@@ -54,11 +56,20 @@ class X11Backend final : public Display {
   void MoveToTop(XWindow& window);
   void Restack();
   void Focus(XWindow& window);
+  // While a saver-mode window is on the screen, the other X screens are covered black.
+  void CoverOtherScreens();
 
   // Shows the image's part `r` in every mapped window over it, except what the server drew.
   void Show(const Rect& r);
   // Before a window is hidden, moved or destroyed: what the server drew on it is read back.
   void KeepDrawn(const XWindow& window);
+
+  // Asks for whichever grab the program does not hold yet; true once it holds both.
+  bool TryGrab();
+  void ReleaseGrabs();
+  // While a grab is wanted and not held: asks again when it is time, and returns when to ask
+  // next; nullopt when nothing is left to ask.
+  std::optional<std::uint32_t> GrabRetryDue();
 
   // Reads the events that the server has sent: input goes to queued_, the rest is handled.
   void ReadEvents();
@@ -71,6 +82,7 @@ class X11Backend final : public Display {
 
   std::unique_ptr<XConnection> connection_;
   FrameImage image_;
+  ScreenCovers otherScreens_;
   std::vector<std::unique_ptr<XWindow>> windows_;
   std::optional<ServerSurfaces> surfaces_;  // when the server's pixels are the framebuffer's
   std::chrono::steady_clock::time_point start_;
@@ -84,6 +96,11 @@ class X11Backend final : public Display {
   std::uint32_t focusReported_ = 0;  // the window last reported to have it; 0 after FocusOut
   std::uint32_t focusWanted_ = 0;    // a window to focus once the server has mapped it
   bool cursorHidden_ = false;
+
+  bool grabWanted_ = false;
+  bool keyboardGrabbed_ = false;
+  bool pointerGrabbed_ = false;
+  std::uint32_t nextGrabTry_ = 0;
 };
 
 }  // namespace platform::display::x11

@@ -9,8 +9,9 @@
 namespace platform::display {
 
 // Opens the display named by $DISPLAY. nullptr when there is no usable one, with `error` saying
-// why: "cannot open display NAME" ("(none)" when $DISPLAY is unset), or which screen depth was
-// found when it is not 24 or 32-bit TrueColor. When the server goes away later, the backend says
+// why: "cannot open display NAME" ("(none)" when $DISPLAY is unset), or "the X display's
+// N-bit screen is not TrueColor; ..." when its screen is not a TrueColor one of 15, 16, 24 or 30
+// bits. When the server goes away later, the backend says
 // "quarbel: lost the connection to the X display" on standard error and WaitForInput returns
 // false.
 std::unique_ptr<Display> CreateX11Display(std::string& error);

@@ -1,5 +1,7 @@
 #include "display/x11/x_connection.h"
 
+#include <poll.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -115,21 +117,21 @@ XConnection::~XConnection() {
 }
 
 std::string XConnection::UnsupportedFormat() const {
-  const std::string supported = "; only 24 and 32-bit TrueColor screens are supported";
-  if (depth_ != 24 && depth_ != 32) {
-    return "the X display's screen depth is " + std::to_string(depth_) + " bits" + supported;
-  }
-  if (visual_->c_class != TrueColor || visual_->red_mask != 0xFF0000 ||
-      visual_->green_mask != 0x00FF00 || visual_->blue_mask != 0x0000FF) {
-    return "the X display's " + std::to_string(depth_) +
-           "-bit screen is not TrueColor with 8-bit red, green and blue" + supported;
-  }
+  const std::string supported = "; only TrueColor screens of 15, 16, 24 and 30 bits are supported";
+  const std::string screen = "the X display's " + std::to_string(depth_) + "-bit screen";
+  if (visual_->c_class != TrueColor) return screen + " is not TrueColor" + supported;
   const int bits = BitsPerPixel(display_, depth_);
-  if (bits != 32) {
-    return "the X display stores its " + std::to_string(depth_) + "-bit pixels in " +
-           std::to_string(bits) + " bits; only 32 bits per pixel are supported";
+  if (bits != 16 && bits != 32) {
+    return screen + " stores its pixels in " + std::to_string(bits) + " bits" + supported;
   }
   return {};
+}
+
+void XConnection::Await(int timeoutMs, int alsoFd) {
+  XFlush(display_);
+  if (XEventsQueued(display_, QueuedAlready) > 0) return;
+  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {alsoFd, POLLIN, 0}};
+  poll(fds, alsoFd < 0 ? 1 : 2, timeoutMs);
 }
 
 bool XConnection::SyncSucceeded() {

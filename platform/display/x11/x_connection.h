@@ -19,8 +19,8 @@ struct Atoms {
 class XConnection {
  public:
   // Opens the display that $DISPLAY names and installs the error handlers. nullptr, with
-  // `error` set, when there is none or when its screen is not one of 32-bit XRGB pixels (24 or
-  // 32-bit TrueColor).
+  // `error` set, when there is none or when its screen is not TrueColor of 16 or 32 bits per
+  // pixel (depths 15, 16, 24, 30 and 32).
   static std::unique_ptr<XConnection> Open(std::string& error);
   // Opens the display to draw into another program's window (None: the default screen's root
   // window): its screen, size, visual and depth are the connection's. nullptr, with `error`
@@ -43,6 +43,10 @@ class XConnection {
   GC gc() const { return gc_; }
   Cursor invisibleCursor() const { return invisibleCursor_; }
   const Atoms& atoms() const { return atoms_; }
+
+  // Sends the requests buffered so far and waits until the server sends something, `alsoFd`
+  // (when not -1) is readable, or `timeoutMs` have passed (-1: no limit).
+  void Await(int timeoutMs, int alsoFd = -1);
 
   // Waits until the server has handled every request sent so far; false when one of them
   // failed. Other protocol errors are ignored: a request on a window that has just gone away

@@ -1,0 +1,17 @@
+// What the start-up code knows of a run before WinMain: whether the command line starts the
+// saver, and whether the saver will ask for the password before it ends.
+#pragma once
+
+#include <string>
+
+namespace platform::app {
+
+// "/s", "-s" or "s" in any letter case, as the saver's WinMain compares it.
+bool SaverCommandLine(const std::string& commandLine);
+
+// The protection flag that the saver reads when it is asked to close: "PWProtected" in the
+// section "ScreenSaver.<name>" of "control.ini", the name being the one that the module's
+// description gives after "SCRNSAVE :", as the Control Panel lists it. Non-zero means on.
+bool PasswordProtected();
+
+}  // namespace platform::app

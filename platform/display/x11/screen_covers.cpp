@@ -1,0 +1,33 @@
+#include "display/x11/screen_covers.h"
+
+namespace platform::display::x11 {
+
+ScreenCovers::ScreenCovers(::Display* display, std::optional<int> except) : display_(display) {
+  for (int screen = 0; screen < ScreenCount(display); ++screen) {
+    if (screen == except) continue;
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, screen);
+    attributes.override_redirect = True;
+    windows_.push_back(XCreateWindow(display, RootWindow(display, screen), 0, 0,
+                                     static_cast<unsigned>(DisplayWidth(display, screen)),
+                                     static_cast<unsigned>(DisplayHeight(display, screen)), 0,
+                                     CopyFromParent, InputOutput, CopyFromParent,
+                                     CWBackPixel | CWOverrideRedirect, &attributes));
+  }
+}
+
+ScreenCovers::~ScreenCovers() {
+  for (Window window : windows_) XDestroyWindow(display_, window);
+}
+
+void ScreenCovers::Show() {
+  for (Window window : windows_) XMapRaised(display_, window);
+  shown_ = true;
+}
+
+void ScreenCovers::Hide() {
+  for (Window window : windows_) XUnmapWindow(display_, window);
+  shown_ = false;
+}
+
+}  // namespace platform::display::x11
