@@ -46,6 +46,10 @@ class Surfaces {
   // on the top-left corner of `at`; `area` lies within `at`.
   virtual void Put(SurfaceId dest, const Region& area, const Rect& at, const std::uint32_t* pixels,
                    int stride, PlaneOp op) = 0;
+  // The same with a monochrome source: one byte a pixel, 1 becoming `one` and 0 `zero`.
+  virtual void PutMono(SurfaceId dest, const Region& area, const Rect& at,
+                       const std::uint8_t* pixels, int stride, std::uint32_t one,
+                       std::uint32_t zero, PlaneOp op) = 0;
   // The same with an operation that reads no source.
   virtual void Fill(SurfaceId dest, const Region& area, PlaneOp op) = 0;
   // Reads the rectangle `r` of a surface other than the screen into rows of `stride` pixels;

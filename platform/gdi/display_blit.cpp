@@ -1,7 +1,6 @@
 #include "gdi/display_blit.h"
 
 #include <optional>
-#include <vector>
 
 #include "gdi/object_table.h"
 
@@ -100,16 +99,9 @@ bool BlitOnDisplay(const DisplayBlit& blit) {
   } else {
     // Monochrome: 1 is the destination's background colour, 0 its text colour.
     const Surface s = source->bitmap->PixelsToRead();
-    const ColourPixel bk = ToPixel(blit.dest->bkColour);
-    const ColourPixel text = ToPixel(blit.dest->textColour);
     const Rect at = area.Bounds();
-    std::vector<ColourPixel> pixels(static_cast<std::size_t>(at.Width()) * at.Height());
-    for (int y = at.top; y < at.bottom; ++y) {
-      const MonoPixel* row = s.Row<MonoPixel>(y + dy) + at.left + dx;
-      ColourPixel* out = pixels.data() + static_cast<std::size_t>(y - at.top) * at.Width();
-      for (int x = 0; x < at.Width(); ++x) out[x] = row[x] ? bk : text;
-    }
-    surfaces->Put(dest->id, area, at, pixels.data(), at.Width(), op);
+    surfaces->PutMono(dest->id, area, at, s.Row<MonoPixel>(at.top + dy) + at.left + dx, s.width,
+                      ToPixel(blit.dest->bkColour), ToPixel(blit.dest->textColour), op);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace platform::display::x11 {
 namespace {
@@ -127,14 +128,15 @@ template <class Draw>
 void ServerSurfaces::Passes(const PlaneOp& op, Draw draw) {
   ::Display* display = connection_.display();
   const std::uint32_t set = op.planes & kColourPlanes;
-  const auto pass = [&](std::uint32_t planes, std::uint8_t table) {
+  const auto pass = [&](unsigned long planes, std::uint8_t table) {
     if (planes == 0 || table == kKeepDest) return;
     XSetPlaneMask(display, gc_, planes);
     XSetFunction(display, gc_, Function(table));
     draw();
   };
   if (op.whereSet == op.whereClear) {
-    pass(kColourPlanes, op.whereSet);
+    // All planes, as the server's fastest copies want them, rather than the 24 of colour.
+    pass(AllPlanes, op.whereSet);
   } else {
     pass(set, op.whereSet);
     pass(~set & kColourPlanes, op.whereClear);
@@ -197,17 +199,10 @@ void ServerSurfaces::Copy(SurfaceId dest, const Region& area, SurfaceId source, 
   Drew(dest, area);
 }
 
-void ServerSurfaces::Put(SurfaceId dest, const Region& area, const Rect& at,
-                         const std::uint32_t* pixels, int stride, PlaneOp op) {
+void ServerSurfaces::PutImage(SurfaceId dest, const Region& area, const Rect& at, XImage* image,
+                              PlaneOp op) {
   Refresh(dest, area, op);
   ::Display* display = connection_.display();
-  XImage* image = XCreateImage(display, connection_.visual(), 24, ZPixmap, 0,
-                               const_cast<char*>(reinterpret_cast<const char*>(pixels)),
-                               static_cast<unsigned>(stride), static_cast<unsigned>(at.Height()),
-                               32, stride * 4);
-  if (image == nullptr) return;
-  image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-  XInitImage(image);
   for (const Part& d : PartsOf(dest, area)) {
     const Rect r = d.part.Offset(d.x - at.left, d.y - at.top);
     Passes(op, [&] {
@@ -215,9 +210,49 @@ void ServerSurfaces::Put(SurfaceId dest, const Region& area, const Rect& at,
                 static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
     });
   }
+  Drew(dest, area);
+}
+
+void ServerSurfaces::Put(SurfaceId dest, const Region& area, const Rect& at,
+                         const std::uint32_t* pixels, int stride, PlaneOp op) {
+  XImage* image = XCreateImage(connection_.display(), connection_.visual(), 24, ZPixmap, 0,
+                               const_cast<char*>(reinterpret_cast<const char*>(pixels)),
+                               static_cast<unsigned>(stride), static_cast<unsigned>(at.Height()),
+                               32, stride * 4);
+  if (image == nullptr) return;
+  image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  XInitImage(image);
+  PutImage(dest, area, at, image, op);
   image->data = nullptr;
   XDestroyImage(image);
-  Drew(dest, area);
+}
+
+// Sent as a bitmap of one bit a pixel, which the server draws in the GC's foreground (1) and
+// background (0).
+void ServerSurfaces::PutMono(SurfaceId dest, const Region& area, const Rect& at,
+                             const std::uint8_t* pixels, int stride, std::uint32_t one,
+                             std::uint32_t zero, PlaneOp op) {
+  const int rowBytes = (at.Width() + 7) / 8;
+  std::vector<char> bits(static_cast<std::size_t>(rowBytes) * at.Height(), 0);
+  for (int y = 0; y < at.Height(); ++y) {
+    const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    char* out = bits.data() + static_cast<std::ptrdiff_t>(y) * rowBytes;
+    for (int x = 0; x < at.Width(); ++x) {
+      if (row[x]) out[x >> 3] = static_cast<char>(out[x >> 3] | (1 << (x & 7)));
+    }
+  }
+  XImage* image = XCreateImage(connection_.display(), connection_.visual(), 1, XYBitmap, 0,
+                               bits.data(), static_cast<unsigned>(at.Width()),
+                               static_cast<unsigned>(at.Height()), 8, rowBytes);
+  if (image == nullptr) return;
+  image->byte_order = LSBFirst;
+  image->bitmap_bit_order = LSBFirst;
+  XInitImage(image);
+  XSetForeground(connection_.display(), gc_, one);
+  XSetBackground(connection_.display(), gc_, zero);
+  PutImage(dest, area, at, image, op);
+  image->data = nullptr;
+  XDestroyImage(image);
 }
 
 void ServerSurfaces::Fill(SurfaceId dest, const Region& area, PlaneOp op) {

@@ -37,6 +37,8 @@ class ServerSurfaces final : public Surfaces {
             PlaneOp op) override;
   void Put(SurfaceId dest, const Region& area, const Rect& at, const std::uint32_t* pixels,
            int stride, PlaneOp op) override;
+  void PutMono(SurfaceId dest, const Region& area, const Rect& at, const std::uint8_t* pixels,
+               int stride, std::uint32_t one, std::uint32_t zero, PlaneOp op) override;
   void Fill(SurfaceId dest, const Region& area, PlaneOp op) override;
   bool Read(SurfaceId source, const Rect& r, std::uint32_t* pixels, int stride) override;
 
@@ -65,6 +67,8 @@ class ServerSurfaces final : public Surfaces {
   // there what only the image holds.
   void Refresh(SurfaceId dest, const Region& area, const PlaneOp& op);
   void Drew(SurfaceId dest, const Region& area);
+  // Puts `image`, whose top-left corner lands on the corner of `at`, within `area`.
+  void PutImage(SurfaceId dest, const Region& area, const Rect& at, XImage* image, PlaneOp op);
 
   XConnection& connection_;
   FrameImage& image_;
