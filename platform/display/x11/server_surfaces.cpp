@@ -233,12 +233,14 @@ void ServerSurfaces::PutMono(SurfaceId dest, const Region& area, const Rect& at,
                              const std::uint8_t* pixels, int stride, std::uint32_t one,
                              std::uint32_t zero, PlaneOp op) {
   const int rowBytes = (at.Width() + 7) / 8;
-  std::vector<char> bits(static_cast<std::size_t>(rowBytes) * at.Height(), 0);
+  std::vector<char> bits(static_cast<std::size_t>(rowBytes) * at.Height());
   for (int y = 0; y < at.Height(); ++y) {
     const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
     char* out = bits.data() + static_cast<std::ptrdiff_t>(y) * rowBytes;
-    for (int x = 0; x < at.Width(); ++x) {
-      if (row[x]) out[x >> 3] = static_cast<char>(out[x >> 3] | (1 << (x & 7)));
+    for (int x = 0; x < at.Width(); x += 8) {
+      unsigned byte = 0;
+      for (int bit = 0; bit < 8 && x + bit < at.Width(); ++bit) byte |= (row[x + bit] & 1u) << bit;
+      out[x >> 3] = static_cast<char>(byte);
     }
   }
   XImage* image = XCreateImage(connection_.display(), connection_.visual(), 1, XYBitmap, 0,
