@@ -131,7 +131,7 @@ void RunAtSize(int width, int height, int argc, char** argv) {
                   width, height, step / floor, draw / drawFloor);
     }
     std::fflush(stdout);
-    throw platform::user::ProgramExit{0};
+    platform::user::EndProgram(0);
   });
   platform::app::RunProgram(std::move(display), "/s", WinMain);
 }

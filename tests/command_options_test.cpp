@@ -16,6 +16,7 @@
 
 #include "app/png.h"
 #include "base/exit_status.h"
+#include "case_name.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOptions{"--record DIR/o --desktop DIR /s", "not a regular file"},
                     BadOptions{"--record", "--record"},
                     BadOptions{"--frames 3 /s", "go with --record"},
-                    BadOptions{"--bogus /s", "unknown option --bogus"}));
+                    BadOptions{"--bogus /s", "unknown option --bogus"}),
+    case_name::CaseName());
 
 struct OutputCase {
   const char* arguments;

@@ -5,8 +5,9 @@
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
-#include "app/program.h"
+#include "pictures.h"
 #include "user/dialog_manager.h"
 #include "user/message_queue.h"
 
@@ -67,13 +68,15 @@ DialogRun::DialogRun(platform::kernel::DialogTemplate dialog) : template_(std::m
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a temporary directory");
   windir_ = pattern;
   setenv("QUARBEL_WINDIR", windir_.c_str(), 1);
-  owned_ = std::make_unique<platform::display::HeadlessDisplay>(
+  auto display = std::make_unique<platform::display::HeadlessDisplay>(
       640, 480, std::vector<std::uint32_t>(640 * 480, kDesktop));
-  display_ = owned_.get();
-  display_->OnIdle([] { throw platform::user::ProgramExit{kStuck}; });
+  display_ = display.get();
+  session_.emplace(std::move(display));
+  display_->OnIdle([] { platform::user::EndProgram(kStuck); });
 }
 
 DialogRun::~DialogRun() {
+  session_.reset();
   std::error_code ec;
   std::filesystem::remove_all(windir_, ec);
   current = nullptr;
@@ -85,7 +88,10 @@ void DialogRun::WithOwner(int x, int y, int width, int height) {
 }
 
 void DialogRun::Then(std::function<void()> action) {
-  display_->At(next_, std::move(action));
+  display_->At(next_, [&display = *display_, action = std::move(action)] {
+    pictures::Take(display);
+    action();
+  });
   next_ += kStepMs;
 }
 
@@ -111,9 +117,11 @@ void DialogRun::Type(const std::string& text) {
 }
 
 int DialogRun::Run() {
-  if (!owned_) throw std::logic_error("a dialog runs once");
+  if (std::exchange(ran_, true)) throw std::logic_error("a dialog runs once");
   current = this;
-  return platform::app::RunProgram(std::move(owned_), "", &DialogRun::WinMain);
+  const int result = session_->Run("", &DialogRun::WinMain);
+  pictures::Take(*display_);
+  return result;
 }
 
 int DialogRun::WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

@@ -1,6 +1,6 @@
 // A dialog from a template in memory, run as the whole program on a headless screen: the test
 // builds the template, schedules input and looks at the dialog while it runs, then checks what
-// its procedure saw and what DialogBox returned.
+// its procedure saw and what DialogBox returned. The program's session lasts as long as the run.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "display/headless/headless_display.h"
 #include "kernel/resources.h"
 #include "windows.h"
@@ -75,9 +76,10 @@ class DialogRun {
   static BOOL DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
   platform::kernel::DialogTemplate template_;
-  std::unique_ptr<platform::display::HeadlessDisplay> owned_;
-  platform::display::HeadlessDisplay* display_;
   std::string windir_;
+  platform::display::HeadlessDisplay* display_;
+  std::optional<platform::app::Session> session_;
+  bool ran_ = false;
   std::optional<RECT> owner_;
   BOOL initResult_ = TRUE;
   std::function<std::optional<BOOL>(HWND, UINT, WPARAM, LPARAM)> onMessage_;

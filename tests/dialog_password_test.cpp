@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "dialog_test_support.h"
 #include "display/headless/headless_display.h"
 #include "gdi/screen_dc.h"
 #include "password.h"
+#include "pictures.h"
 #include "qombix.h"
 #include "scenario.h"
 #include "skeleton.h"
@@ -59,7 +61,10 @@ class Locked {
   HeadlessDisplay& display() { return scenario_.Display(); }
 
   void Then(std::function<void()> step) {
-    display().At(time_, std::move(step));
+    display().At(time_, [&display = display(), step = std::move(step)] {
+      pictures::Take(display);
+      step();
+    });
     time_ += kStepMs;
   }
   void Key(WORD vk, unsigned char ch = 0) {
@@ -174,7 +179,8 @@ TEST_P(RightPassword, InAnyLetterCaseEndsTheSaver) {
   EXPECT_EQ(locked.Run(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RightPassword, testing::Values("Geheim", "GEHEIM", "geheim"));
+INSTANTIATE_TEST_SUITE_P(Cases, RightPassword, testing::Values("Geheim", "GEHEIM", "geheim"),
+                         case_name::CaseName());
 
 TEST(PasswordDialog, WrongPasswordShowsTheBoxThenTheSaverGoesOn) {
   Locked locked;

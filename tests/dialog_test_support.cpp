@@ -19,7 +19,7 @@ HWND FindWindow(const HeadlessDisplay& d,
 }  // namespace
 
 void StopWhenIdle(HeadlessDisplay& display) {
-  display.OnIdle([] { throw platform::user::ProgramExit{scenario::kStopped}; });
+  display.OnIdle([] { platform::user::EndProgram(scenario::kStopped); });
 }
 
 void KeyWith(HeadlessDisplay& d, std::uint16_t shift, std::uint16_t vk, unsigned char ch) {

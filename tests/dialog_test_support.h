@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/headless/headless_display.h"
+#include "pictures.h"
 #include "scenario.h"
 #include "windows.h"
 
@@ -25,7 +26,10 @@ class Steps {
  public:
   explicit Steps(HeadlessDisplay& display) : display_(display) {}
   Steps& Then(std::function<void()> step) {
-    display_.At(time_, std::move(step));
+    display_.At(time_, [&display = display_, step = std::move(step)] {
+      pictures::Take(display);
+      step();
+    });
     time_ += 100;
     return *this;
   }

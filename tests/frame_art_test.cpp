@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case_name.h"
 #include "kernel/resources.h"
 
 namespace {
@@ -365,7 +366,7 @@ TEST_P(FrameTest, ShortRedStrokeStandsInFrontOfTheFace) {
   EXPECT_GE(face.right, stroke.left - 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, FrameTest, testing::ValuesIn(kFrameNames));
+INSTANTIATE_TEST_SUITE_P(Frames, FrameTest, testing::ValuesIn(kFrameNames), case_name::CaseName());
 
 int CountDifferences(const Dib& a, const Dib& b, const Box& area) {
   int differences = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "display/x11/x11_display.h"
 #include "gdi/object_table.h"
 #include "gdi_test_support.h"
@@ -165,13 +166,13 @@ class DisplaySurfacesTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server_.Running()) << server_.error();
     setenv("DISPLAY", server_.name().c_str(), 1);
+    unsetenv("QUARBEL_MEMORY_SURFACES");
     std::string error;
     std::unique_ptr<Display> display = platform::display::CreateX11Display(error);
     ASSERT_TRUE(display) << error;
-    Display::Install(std::move(display));
-    Display& d = Display::Get();
+    Display& d = *display;
+    session_ = std::make_unique<platform::app::Session>(std::move(display));
     ASSERT_NE(d.DisplaySurfaces(), nullptr);
-    platform::gdi::Screen::Init(d.Width(), d.Height(), d.Framebuffer(), d.DisplaySurfaces());
     d.CaptureScreen(platform::gdi::Screen::Get().Pixels());
     d.UpdateWindow({.id = 1,
                     .bounds = kScreenBounds,
@@ -183,8 +184,7 @@ class DisplaySurfacesTest : public ::testing::Test {
   }
   void TearDown() override {
     screen_.reset();
-    platform::gdi::Screen::Init(1, 1);
-    Display::Install(nullptr);
+    session_.reset();
   }
 
   // The destination's pixels after `rop` from a source of kind `from` onto one of kind `to`.
@@ -202,6 +202,7 @@ class DisplaySurfacesTest : public ::testing::Test {
   }
 
   x11test::XvfbServer server_{kScreenWidth, kScreenHeight};
+  std::unique_ptr<platform::app::Session> session_;
   std::unique_ptr<ScreenDc> screen_;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "case_name.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"", {{1, "\xC4nderung", {Text("\x84Gr\xFC\xDF\x65\x93 \x95")}}}}},
         ParseCase{"TopicWithoutTitleOrText", ":topic 3\n", {"", {{3, "", {}}}}},
         ParseCase{"Empty", "", {}}, ParseCase{"NoLineEndsAtAll", std::string(5000, 'x'), {}},
-        ParseCase{"Binary", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, {}}));
+        ParseCase{"Binary", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, {}}),
+    case_name::CaseName());
 
 TEST(HelpFile, FindsTopicsByNumberAndTheFirstIsTheContents) {
   const HelpFile file = ParseHelpFile(":topic 20 B\n:topic 10 A\n");

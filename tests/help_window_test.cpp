@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "case_name.h"
 #include "dialog_test_support.h"
 #include "gdi/screen_dc.h"
 #include "kernel_test_support.h"
@@ -243,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   Written(":title Quarbel-Hilfe\n:topic 1 Inh"), "control.hlp",
                                   HELP_CONTEXT, 9000},
                     FailedRequest{"ContentsOfAFileWithoutTopics", Written("; nichts\n"),
-                                  "control.hlp", HELP_INDEX, 0}));
+                                  "control.hlp", HELP_INDEX, 0}),
+    case_name::CaseName());
 
 // A file that is not there or cannot be read: the help engine says so itself, naming the file,
 // in a box owned by the window that asked, and has then dealt with the request.
@@ -301,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "file that you may read, and then try again."},
         FileProblemCase{"DirectoryInItsPlace", DirectoryInItsPlace, "control.hlp",
                         "Cannot read the Help file WINDIR/control.hlp.\n\nCheck that it is a Help "
-                        "file that you may read, and then try again."}));
+                        "file that you may read, and then try again."}),
+    case_name::CaseName());
 
 TEST_F(HelpWindowTest, AFailedRequestLeavesTheOpenWindowAsItWas) {
   InstallShippedFile();
@@ -372,10 +375,12 @@ INSTANTIATE_TEST_SUITE_P(
     Help, UserCloses,
     testing::Values(CloseCase{"Escape", [](auto& d) { dialog_test::Key(d, VK_ESCAPE); }},
                     CloseCase{"AltF4", [](auto& d) { dialog_test::KeyWith(d, VK_MENU, VK_F4); }},
-                    CloseCase{"SystemMenuClose", [](auto& d) {
+                    CloseCase{"SystemMenuClose",
+                              [](auto& d) {
                                 dialog_test::KeyWith(d, VK_MENU, VK_SPACE, ' ');
                                 dialog_test::Key(d, 'S', 's');
-                              }}));
+                              }}),
+    case_name::CaseName());
 
 TEST_F(HelpWindowTest, TheDialogGoesOnBesideIt) {
   InstallShippedFile();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "dialog_test_support.h"
 #include "gdi/screen_dc.h"
 #include "scenario.h"
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"AbortRetryIgnoreIgnoresEscape",
                    kAbortRetryIgnore,
                    {Press(VK_ESCAPE), Press('A', 'a')},
-                   IDABORT}));
+                   IDABORT}),
+    case_name::CaseName());
 
 TEST_F(MessageBoxTest, DisablesItsOwnerWhileItRuns) {
   Show("Text", "Titel", MB_OKCANCEL);
@@ -252,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(MessageBox, Icons,
                                          IconCase{"Exclamation", MB_ICONEXCLAMATION, true},
                                          IconCase{"Information", MB_ICONASTERISK, true},
                                          IconCase{"Question", MB_ICONQUESTION, true},
-                                         IconCase{"None", MB_OK, false}));
+                                         IconCase{"None", MB_OK, false}),
+                         case_name::CaseName());
 
 TEST_F(MessageBoxTest, WithoutCaptionItSaysFehler) {
   Show(nullptr, nullptr, MB_OK);

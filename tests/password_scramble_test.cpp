@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "case_name.h"
 #include "password.h"
 
 namespace {
@@ -17,6 +18,7 @@ std::string Converted(std::string text) {
 }
 
 struct ScrambleCase {
+  const char* name;
   const char* typed;
   const char* stored;
 };
@@ -33,15 +35,17 @@ TEST_P(Scramble, GivesTheStoredForm) { EXPECT_EQ(Converted(GetParam().typed), Ge
 
 INSTANTIATE_TEST_SUITE_P(
     Passwords, Scramble,
-    testing::Values(ScrambleCase{"", ""},    // nothing to scramble
-                    ScrambleCase{"A", "j"},  // one pass: length, then the seed
-                    ScrambleCase{"a", "j"},  // upper-cased first
-                    ScrambleCase{"Z", "p"},
-                    ScrambleCase{"AB", "A*"},  // a refused step keeps the byte
-                    ScrambleCase{"ab", "A*"}, ScrambleCase{"geheim", "C..Olb"},
-                    ScrambleCase{"= []", "9!|t"},                  // refused values as typed text
-                    ScrambleCase{"\xE4\xF6\xFC", "\xEE\xF6\xCD"},  // "äöü" upper-cased to ÄÖÜ
-                    ScrambleCase{"abcdefghijklmnopqrst", "ABCDEFGOUJKLMNUPQl>m"}));  // 20
+    testing::Values(ScrambleCase{"Empty", "", ""},             // nothing to scramble
+                    ScrambleCase{"OneCapital", "A", "j"},      // one pass: length, then the seed
+                    ScrambleCase{"OneSmallLetter", "a", "j"},  // upper-cased first
+                    ScrambleCase{"LastLetter", "Z", "p"},
+                    ScrambleCase{"TwoCapitals", "AB", "A*"},  // a refused step keeps the byte
+                    ScrambleCase{"TwoSmallLetters", "ab", "A*"},
+                    ScrambleCase{"Word", "geheim", "C..Olb"},
+                    ScrambleCase{"RefusedValuesAsText", "= []", "9!|t"},
+                    ScrambleCase{"Umlauts", "\xE4\xF6\xFC", "\xEE\xF6\xCD"},  // upper-cased to ÄÖÜ
+                    ScrambleCase{"TwentyLetters", "abcdefghijklmnopqrst", "ABCDEFGOUJKLMNUPQl>m"}),
+    case_name::CaseName());
 
 struct StepCase {
   BYTE byte;
@@ -62,23 +66,25 @@ TEST_P(Step, StoresOnlyAcceptedValues) {
   EXPECT_EQ(b, GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Candidates, Step,
-    testing::Values(StepCase{0x41, 0x7C, 0x41, FALSE},  // '='
-                    StepCase{0x41, 0x1A, 0x41, FALSE},  // '['
-                    StepCase{0x41, 0x1C, 0x41, FALSE},  // ']'
-                    StepCase{0x41, 0x61, 0x41, FALSE},  // blank
-                    StepCase{0x41, 0x40, 0x41, FALSE},  // control character
-                    StepCase{0x41, 0x41, 0x41, FALSE},  // zero
-                    StepCase{0x41, 0x3E, 0x41, FALSE},  // 0x7F
-                    StepCase{0x41, 0xC9, 0x41, FALSE},  // 0x88
-                    StepCase{0x41, 0xD1, 0x41, FALSE},  // 0x90
-                    StepCase{0x41, 0xD2, 0x41, FALSE},  // 0x93
-                    StepCase{0x41, 0xDE, 0x41, FALSE},  // 0x9F
-                    StepCase{0x41, 0x3F, 0x7E, TRUE},   // '~'
-                    StepCase{0x41, 0xD0, 0x91, TRUE}, StepCase{0x41, 0xD3, 0x92, TRUE},
-                    StepCase{0x41, 0xE1, 0xA0, TRUE}, StepCase{0x41, 0xBE, 0xFF, TRUE},
-                    StepCase{0x41, 0x101, 0x40, TRUE}));  // only the low 8 bits count
+INSTANTIATE_TEST_SUITE_P(Candidates, Step,
+                         testing::Values(StepCase{0x41, 0x7C, 0x41, FALSE},  // '='
+                                         StepCase{0x41, 0x1A, 0x41, FALSE},  // '['
+                                         StepCase{0x41, 0x1C, 0x41, FALSE},  // ']'
+                                         StepCase{0x41, 0x61, 0x41, FALSE},  // blank
+                                         StepCase{0x41, 0x40, 0x41, FALSE},  // control character
+                                         StepCase{0x41, 0x41, 0x41, FALSE},  // zero
+                                         StepCase{0x41, 0x3E, 0x41, FALSE},  // 0x7F
+                                         StepCase{0x41, 0xC9, 0x41, FALSE},  // 0x88
+                                         StepCase{0x41, 0xD1, 0x41, FALSE},  // 0x90
+                                         StepCase{0x41, 0xD2, 0x41, FALSE},  // 0x93
+                                         StepCase{0x41, 0xDE, 0x41, FALSE},  // 0x9F
+                                         StepCase{0x41, 0x3F, 0x7E, TRUE},   // '~'
+                                         StepCase{0x41, 0xD0, 0x91, TRUE},
+                                         StepCase{0x41, 0xD3, 0x92, TRUE},
+                                         StepCase{0x41, 0xE1, 0xA0, TRUE},
+                                         StepCase{0x41, 0xBE, 0xFF, TRUE},
+                                         StepCase{0x41, 0x101, 0x40, TRUE}),
+                         case_name::CaseName());  // only the low 8 bits count
 
 TEST(Scramble, KeepsTheLengthAndNeverMakesAZeroByte) {
   std::mt19937 random(20261220);

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
-#include "app/program.h"
+#include "child_process.h"
+#include "pictures.h"
 #include "skeleton.h"
 #include "user/message_queue.h"
 
@@ -28,11 +30,14 @@ Scenario::Scenario(int width, int height) : width_(width), height_(height) {
     for (int x = 0; x < width; ++x)
       desktop[static_cast<size_t>(y) * width + x] = DesktopPixel(x, y);
   }
-  owned_ = std::make_unique<platform::display::HeadlessDisplay>(width, height, std::move(desktop));
-  display_ = owned_.get();
+  auto display =
+      std::make_unique<platform::display::HeadlessDisplay>(width, height, std::move(desktop));
+  display_ = display.get();
+  session_.emplace(std::move(display));
 }
 
 Scenario::~Scenario() {
+  session_.reset();
   std::error_code ec;
   std::filesystem::remove_all(windir_, ec);
 }
@@ -48,11 +53,16 @@ std::string Scenario::ReadIni() const {
 
 int Scenario::Run(const std::string& commandLine) {
   display_->OnFrame([this](int tick) {
+    if (tick == 0) pictures::Take(*display_);
     for (auto& check : checks_) check(tick);
-    if (tick == stopTick_) throw platform::user::ProgramExit{kStopped};
+    if (tick == stopTick_) platform::user::EndProgram(kStopped);
   });
-  if (!owned_) throw std::logic_error("a scenario runs once");
-  return platform::app::RunProgram(std::move(owned_), commandLine, WinMain);
+  if (std::exchange(ran_, true)) throw std::logic_error("a scenario runs once");
+  // The saver's globals start at 0 in a new process only.
+  if (!child_process::ContinueTestInChild()) return kStopped;
+  const int status = session_->Run(commandLine, WinMain);
+  pictures::Take(*display_);
+  return status;
 }
 
 std::uint32_t Scenario::Pixel(int x, int y) const {

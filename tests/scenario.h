@@ -1,14 +1,17 @@
 // A whole run of the program in this process, on a headless screen with a virtual clock: the
 // test schedules input and checks, runs the program, and looks at the screen, the profile file
-// and the exit status.
+// and the exit status. The program's session lasts as long as the scenario, so that the test can
+// look at the platform before and after the run.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "display/headless/headless_display.h"
 
 namespace scenario {
@@ -49,7 +52,8 @@ class Scenario {
   int height_;
   std::filesystem::path windir_;
   platform::display::HeadlessDisplay* display_;
-  std::unique_ptr<platform::display::HeadlessDisplay> owned_;
+  std::optional<platform::app::Session> session_;
+  bool ran_ = false;
   std::vector<std::function<void(int)>> checks_;
   int stopTick_ = -1;
 };

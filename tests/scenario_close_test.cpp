@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "display/headless/headless_display.h"
 #include "kernel/instance_lock.h"
 #include "scenario.h"
@@ -151,7 +152,8 @@ TEST_P(Nudge, MovesTheCursorOffTheClickPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Saver, Nudge,
                          testing::Values(NudgeCase{100, 100, 101, 99},
-                                         NudgeCase{639, 479, 638, 478}, NudgeCase{0, 0, 1, 0}));
+                                         NudgeCase{639, 479, 638, 478}, NudgeCase{0, 0, 1, 0}),
+                         case_name::CaseName());
 
 class ProtectionOff : public testing::TestWithParam<const char*> {};
 
@@ -166,7 +168,8 @@ TEST_P(ProtectionOff, ClosesAtTheFirstKey) {
 INSTANTIATE_TEST_SUITE_P(Profile, ProtectionOff,
                          testing::Values("", "[ScreenSaver.Quarbel]\nPWProtected=0\n",
                                          "[ScreenSaver.Quarbel]\nPWProtected=\n",
-                                         "[screensaver.quarbel]\npwprotected = 0\n"));
+                                         "[screensaver.quarbel]\npwprotected = 0\n"),
+                         case_name::CaseName());
 
 struct ModeCase {
   const char* commandLine;

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "case_name.h"
 #include "dialog_test_support.h"
 #include "kernel_test_support.h"
 #include "password.h"
@@ -177,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Any value but 0 shows, and reads back, as checked.
                     OpenCase{"Two", IniWith("2"), 1, true},
                     OpenCase{"Seven", IniWith("7"), 1, true},
-                    OpenCase{"NotANumber", IniWith("abc"), 0, false}));
+                    OpenCase{"NotANumber", IniWith("abc"), 0, false}),
+    case_name::CaseName());
 
 struct WriteCase {
   const char* name;
@@ -224,27 +226,26 @@ void SystemMenuClose(ConfigTest& t) {
 
 INSTANTIATE_TEST_SUITE_P(
     Config, ConfigWrites,
-    testing::Values(WriteCase{"OkWithoutAFile", std::nullopt, {Enter}, "0"},
-                    WriteCase{"OkUnchangedOff", IniWith("0"), {Enter}, "0"},
-                    WriteCase{"OkUnchangedOn", IniWith("1"), {Enter}, "1"},
-                    WriteCase{"TickedThenOk", std::nullopt, {ClickBox, Enter}, "1"},
-                    WriteCase{"ClearedThenOk", IniWith("1"), {ClickBox, Enter}, "0"},
-                    WriteCase{"TickedTwiceThenOk", IniWith("0"), {ClickBox, ClickBox, Enter}, "0"},
-                    // The box reads back 0 or 1, so OK writes nothing else.
-                    WriteCase{"TwoIsWrittenAsOne", IniWith("2"), {Enter}, "1"},
-                    // The flag's lowest bit flips to 3: still on.
-                    WriteCase{"TwoStaysOnAfterAClick", IniWith("2"), {ClickBox, Enter}, "1"},
-                    WriteCase{"NotANumberOk", IniWith("abc"), {Enter}, "0"},
-                    WriteCase{"NotANumberTicked", IniWith("abc"), {ClickBox, Enter}, "1"},
-                    WriteCase{
-                        "CancelAfterAClick", IniWith("1"), {ClickBox, ClickCancel}, std::nullopt},
-                    WriteCase{"EscapeAfterAClick", IniWith("0"), {ClickBox, Escape}, std::nullopt},
-                    WriteCase{"EscapeWithoutAFile", std::nullopt, {ClickBox, Escape}, std::nullopt},
-                    WriteCase{"AltF4AfterAClick", IniWith("0"), {ClickBox, AltF4}, std::nullopt},
-                    WriteCase{"SystemMenuCloseAfterAClick",
-                              IniWith("1"),
-                              {ClickBox, SystemMenuClose},
-                              std::nullopt}));
+    testing::Values(
+        WriteCase{"OkWithoutAFile", std::nullopt, {Enter}, "0"},
+        WriteCase{"OkUnchangedOff", IniWith("0"), {Enter}, "0"},
+        WriteCase{"OkUnchangedOn", IniWith("1"), {Enter}, "1"},
+        WriteCase{"TickedThenOk", std::nullopt, {ClickBox, Enter}, "1"},
+        WriteCase{"ClearedThenOk", IniWith("1"), {ClickBox, Enter}, "0"},
+        WriteCase{"TickedTwiceThenOk", IniWith("0"), {ClickBox, ClickBox, Enter}, "0"},
+        // The box reads back 0 or 1, so OK writes nothing else.
+        WriteCase{"TwoIsWrittenAsOne", IniWith("2"), {Enter}, "1"},
+        // The flag's lowest bit flips to 3: still on.
+        WriteCase{"TwoStaysOnAfterAClick", IniWith("2"), {ClickBox, Enter}, "1"},
+        WriteCase{"NotANumberOk", IniWith("abc"), {Enter}, "0"},
+        WriteCase{"NotANumberTicked", IniWith("abc"), {ClickBox, Enter}, "1"},
+        WriteCase{"CancelAfterAClick", IniWith("1"), {ClickBox, ClickCancel}, std::nullopt},
+        WriteCase{"EscapeAfterAClick", IniWith("0"), {ClickBox, Escape}, std::nullopt},
+        WriteCase{"EscapeWithoutAFile", std::nullopt, {ClickBox, Escape}, std::nullopt},
+        WriteCase{"AltF4AfterAClick", IniWith("0"), {ClickBox, AltF4}, std::nullopt},
+        WriteCase{
+            "SystemMenuCloseAfterAClick", IniWith("1"), {ClickBox, SystemMenuClose}, std::nullopt}),
+    case_name::CaseName());
 
 TEST_F(ConfigTest, TheBoxSwitchesThePasswordButtonAtOnceAndWritesNothing) {
   steps_.Then([this] { ClickOn(Display(), ConfigItem(IDD_PROTECTED)); })
@@ -471,7 +472,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FirstPasswordCase{"LetterCaseDoesNotMatter", "Sesam", "sESAM", "Sesam"},
                     FirstPasswordCase{"AccentedLetters", "K\xE4se", "K\xC4SE", "K\xC4SE"},
                     FirstPasswordCase{"TwentyCharactersAtMost", std::string(25, 'q'),
-                                      std::string(24, 'Q'), std::string(20, 'Q')}));
+                                      std::string(24, 'Q'), std::string(20, 'Q')}),
+    case_name::CaseName());
 
 TEST_F(ConfigTest, DifferentNewPasswordsAreRefused) {
   s_.WriteIni(IniWith("1"));
@@ -580,7 +582,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The old password is checked before the new ones are compared.
         ChangeCase{"WrongOldAndDifferentNew", "Falsch", "a", "b", kBadOldText, std::nullopt},
         ChangeCase{"DifferentNew", "Sesam", "Neu", "Alt", kDifferentText, std::nullopt},
-        ChangeCase{"OnlyOneNewField", "Sesam", "Neu", "", kDifferentText, std::nullopt}));
+        ChangeCase{"OnlyOneNewField", "Sesam", "Neu", "", kDifferentText, std::nullopt}),
+    case_name::CaseName());
 
 TEST_F(ChangeModeTest, AWrongOldPasswordClearsAllThreeFields) {
   OpenChangeDialog();
@@ -710,7 +713,8 @@ INSTANTIATE_TEST_SUITE_P(Help, F1,
                                          F1Case{"OnCancel", IDCANCEL, 0, true},
                                          F1Case{"WithShift", IDD_NEWPW, VK_SHIFT, true},
                                          F1Case{"WithControl", IDD_NEWPW, VK_CONTROL, true},
-                                         F1Case{"WithAltIsASystemKey", IDD_NEWPW, VK_MENU, false}));
+                                         F1Case{"WithAltIsASystemKey", IDD_NEWPW, VK_MENU, false}),
+                         case_name::CaseName());
 
 TEST_F(ChangeModeTest, TheHelpButtonShowsThePasswordTopic) {
   InstallHelpFile();
@@ -758,7 +762,8 @@ TEST_P(EndingAfterHelp, ClosesTheHelpWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Help, EndingAfterHelp,
-                         testing::Values(EndCase{"WithOk", true}, EndCase{"WithCancel", false}));
+                         testing::Values(EndCase{"WithOk", true}, EndCase{"WithCancel", false}),
+                         case_name::CaseName());
 
 TEST_F(ChangeModeTest, WithoutAHelpFileAMessageNamesItAndTheDialogGoesOn) {
   OpenChangeDialog();

@@ -220,6 +220,39 @@ Screenshot XvfbServer::Shoot(int screen) {
   return shot;
 }
 
+namespace {
+
+// The first window at or under `window` that has a WM_CLASS: the window itself, or the program's
+// window in a frame that a window manager put around it.
+std::optional<TopWindow> ClientAt(::Display* display, Window window) {
+  XClassHint hint{};
+  if (XGetClassHint(display, window, &hint)) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, window, &a);
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    TopWindow w{window,        x, y, a.width, a.height, a.override_redirect != 0, hint.res_name,
+                hint.res_class};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return w;
+  }
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  std::optional<TopWindow> found;
+  if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) found = ClientAt(display, children[i]);
+    if (children != nullptr) XFree(children);
+  }
+  return found;
+}
+
+}  // namespace
+
 std::vector<TopWindow> XvfbServer::MappedWindows() {
   std::vector<TopWindow> out;
   Window root = None;
@@ -230,18 +263,26 @@ std::vector<TopWindow> XvfbServer::MappedWindows() {
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(connection_, children[i], &a) || a.map_state != IsViewable) continue;
-    TopWindow w{children[i], a.x, a.y, a.width, a.height, a.override_redirect != 0, {}, {}};
-    XClassHint hint{};
-    if (XGetClassHint(connection_, children[i], &hint)) {
-      w.instance = hint.res_name;
-      w.windowClass = hint.res_class;
-      XFree(hint.res_name);
-      XFree(hint.res_class);
+    if (std::optional<TopWindow> client = ClientAt(connection_, children[i])) {
+      out.push_back(*client);
+    } else {
+      out.push_back({children[i], a.x, a.y, a.width, a.height, a.override_redirect != 0, {}, {}});
     }
-    out.push_back(w);
   }
   if (children != nullptr) XFree(children);
   return out;
+}
+
+void XvfbServer::SendDeleteWindow(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(connection_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(connection_, window, False, NoEventMask, &event);
+  XSync(connection_, False);
 }
 
 bool XvfbServer::CanGrabKeyboard() {

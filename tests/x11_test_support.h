@@ -62,9 +62,10 @@ struct Screenshot {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// A top-level window of a client; inside a window manager's frame, the client's own window.
 struct TopWindow {
   Window id;
-  int x, y, width, height;
+  int x, y, width, height;  // root coordinates
   bool overrideRedirect;
   std::string instance;  // WM_CLASS
   std::string windowClass;
@@ -93,6 +94,8 @@ class XvfbServer {
   Screenshot Shoot(int screen = 0);
   // The top-level windows that are on the screen.
   std::vector<TopWindow> MappedWindows();
+  // Sends WM_DELETE_WINDOW to the window, as a window manager's close does.
+  void SendDeleteWindow(Window window);
   // Whether this test's connection can take the keyboard and the pointer (released at once).
   bool CanGrabKeyboard();
   bool CanGrabPointer();

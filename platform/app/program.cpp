@@ -1,11 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <string_view>
-#include <vector>
 
 #include "app/desktop_picture.h"
 #include "app/guardian.h"
@@ -15,24 +11,9 @@
 #include "base/exit_status.h"
 #include "display/headless/headless_display.h"
 #include "display/x11/x11_display.h"
-#include "gdi/screen_dc.h"
-#include "kernel/instance_lock.h"
-#include "user/controls.h"
-#include "user/desktop.h"
-#include "user/icons.h"
-#include "user/message_queue.h"
 
 namespace platform::app {
 namespace {
-
-constexpr WORD kInstance = 0x1D0E;
-constexpr WORD kPreviousInstance = 0x1C0E;
-
-// QUARBEL_MEMORY_SURFACES=1 has everything drawn in memory even where the display could draw.
-bool MemorySurfacesForced() {
-  const char* value = std::getenv("QUARBEL_MEMORY_SURFACES");
-  return value != nullptr && std::string_view(value) == "1";
-}
 
 // A protected saver holds the keyboard and the pointer before it shows anything, or does not run.
 BeforeSaver LockFirst(GrabHandover* handover) {
@@ -61,34 +42,8 @@ int RunOnX(const Options& options, WinMainProc winMain, GrabHandover* handover,
 
 int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
                WinMainProc winMain, Instances instances, const BeforeSaver& beforeSaver) {
-  const bool saver = SaverCommandLine(commandLine);
-  std::optional<kernel::InstanceLock> lock;
-  if (instances == Instances::One) {
-    lock.emplace(saver ? kernel::InstanceMode::Saver : kernel::InstanceMode::Configuration);
-  }
-  const bool previous = lock && lock->AnotherInstanceRunning();
-  if (saver && !previous && beforeSaver && !beforeSaver(*display)) return kStatusCouldNotLock;
-
-  display::Display::Install(std::move(display));
-  display::Display& d = display::Display::Get();
-  gdi::Screen::Init(d.Width(), d.Height(), d.Framebuffer(),
-                    MemorySurfacesForced() ? nullptr : d.DisplaySurfaces());
-  d.CaptureScreen(gdi::Screen::Get().Pixels());
-  user::KeepDesktop();
-  user::RegisterControlClasses();
-
-  std::vector<char> line(commandLine.begin(), commandLine.end());
-  line.push_back(0);
-  int status;
-  try {
-    status = winMain(HINSTANCE(kInstance), previous ? HINSTANCE(kPreviousInstance) : HINSTANCE(),
-                     line.data(), SW_SHOWNORMAL);
-    user::MessageQueue::Get().Flush();
-  } catch (const user::ProgramExit& exit) {
-    status = exit.status;
-  }
-  user::FreeIcons();
-  return status;
+  Session session(std::move(display));
+  return session.Run(commandLine, winMain, instances, beforeSaver);
 }
 
 int Main(int argc, char** argv, WinMainProc winMain) {

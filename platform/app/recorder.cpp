@@ -14,9 +14,10 @@ void RecordFrames(display::HeadlessDisplay& display, std::string directory, int 
     std::snprintf(name, sizeof(name), "/frame-%04d.png", tick);
     if (!WritePng(directory + name, display.Width(), display.Height(), display.Shown().data())) {
       std::fprintf(stderr, "quarbel: cannot write %s%s\n", directory.c_str(), name);
-      throw user::ProgramExit{1};
+      user::EndProgram(1);
+    } else if (tick >= ticks) {
+      user::EndProgram(0);
     }
-    if (tick >= ticks) throw user::ProgramExit{0};
   });
   // A program that waits with no timer still gets its frames, one every tick of the clock.
   display.OnIdle([&display] {

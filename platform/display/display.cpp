@@ -1,22 +1,20 @@
 #include "display/display.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace platform::display {
 namespace {
-std::unique_ptr<Display>& Current() {
-  static std::unique_ptr<Display> current;
-  return current;
-}
+Display* current = nullptr;
 }  // namespace
 
-void Display::Install(std::unique_ptr<Display> display) { Current() = std::move(display); }
+Display* Display::MakeCurrent(Display* display) { return std::exchange(current, display); }
 
 Display& Display::Get() {
-  if (!Current()) throw std::logic_error("no display installed");
-  return *Current();
+  if (current == nullptr) throw std::logic_error("no display installed");
+  return *current;
 }
 
-bool Display::Installed() { return Current() != nullptr; }
+bool Display::Installed() { return current != nullptr; }
 
 }  // namespace platform::display

@@ -25,6 +25,8 @@ struct InputEvent {
     ButtonUp,    // button, x, y
     FocusIn,     // the program's active window got the keyboard focus
     FocusOut,    // another program took it
+    Moved,       // x, y: where the window's top-left corner now stands, moved by someone else
+    Close,       // the window manager asks the window to close
   };
   Kind kind = Kind::MouseMove;
   std::uint16_t vk = 0;
@@ -52,6 +54,16 @@ struct TopLevelWindow {
   bool visible = false;
   bool topmost = false;  // saver mode: above everything, not managed
   bool wantsFocus = false;
+  std::uint32_t owner = 0;  // the handle value of the window that owns this one; 0 for none
+  bool dialog = false;      // a dialog box
+};
+
+// The program's icon: width x height pixels, row by row from the top, as 0xAARRGGBB with alpha
+// 0 where the icon lets what is below show through.
+struct ProgramIcon {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
 };
 
 class Display {
@@ -82,6 +94,9 @@ class Display {
   // Saver mode: takes the keyboard and the pointer for the program alone from now on, without
   // waiting; while another program holds them, asks again until it has them.
   virtual void GrabInput() = 0;
+  // The icon that the program's windows show where the system shows windows by their icon (a
+  // task bar, a window list); set before the first window is made.
+  virtual void SetProgramIcon(const ProgramIcon&) {}
   // Takes the keyboard and the pointer for the program alone now, waiting a few seconds at most.
   // False, with `error` saying why, when the program does not hold both then, or when holding
   // them would not keep input from other programs.
@@ -107,7 +122,9 @@ class Display {
   virtual void FirstFrameShown() {}
   virtual void TickDone() {}
 
-  static void Install(std::unique_ptr<Display> display);
+  // Makes the display, which the program's session owns, the current one (nullptr: none) and
+  // returns the one that was.
+  static Display* MakeCurrent(Display* display);
   static Display& Get();
   static bool Installed();
 };

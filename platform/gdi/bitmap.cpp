@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gdi/pixel_pool.h"
+#include "gdi/gdi_state.h"
 
 namespace platform::gdi {
 namespace {
@@ -20,8 +20,8 @@ bool Bitmap::SizeAllowed(int width, int height, Format format) {
 int Bitmap::WidthBytes() const { return Mono() ? (width_ + 15) / 16 * 2 : width_ * 4; }
 
 Bitmap::~Bitmap() {
-  PixelPool<ColourPixel>::Get().Give(std::move(colour_));
-  PixelPool<MonoPixel>::Get().Give(std::move(mono_));
+  if (!colour_.empty()) GdiState::Current().colourPixels.Give(std::move(colour_));
+  if (!mono_.empty()) GdiState::Current().monoPixels.Give(std::move(mono_));
 }
 
 bool Bitmap::MoveToDisplay(bool overwritten) {
@@ -41,7 +41,7 @@ bool Bitmap::MoveToDisplay(bool overwritten) {
     // A bitmap never drawn on is black.
     displayable_->Fill(surface_.id(), all, {});
   }
-  PixelPool<ColourPixel>::Get().Give(std::move(colour_));
+  if (!colour_.empty()) GdiState::Current().colourPixels.Give(std::move(colour_));
   colour_.clear();
   shared_.reset();
   return true;
@@ -49,7 +49,7 @@ bool Bitmap::MoveToDisplay(bool overwritten) {
 
 void Bitmap::MoveToMemory(bool overwritten) {
   const std::size_t count = static_cast<std::size_t>(width_) * height_;
-  colour_ = PixelPool<ColourPixel>::Get().Take(count, false);
+  colour_ = GdiState::Current().colourPixels.Take(count, false);
   // A display that failed to give the pixels back leaves the bitmap black.
   if (!overwritten && !displayable_->Read(surface_.id(), Bounds(), colour_.data(), width_)) {
     std::fill(colour_.begin(), colour_.end(), ColourPixel(0));
@@ -62,12 +62,12 @@ Surface Bitmap::Writable(bool zero) {
   if (surface_) MoveToMemory(!zero);
   Surface s{.width = width_, .height = height_};
   if (Mono()) {
-    if (mono_.empty()) mono_ = PixelPool<MonoPixel>::Get().Take(count, zero);
+    if (mono_.empty()) mono_ = GdiState::Current().monoPixels.Take(count, zero);
     s.mono = mono_.data();
     return s;
   }
   if (colour_.empty()) {
-    colour_ = PixelPool<ColourPixel>::Get().Take(count, zero && !shared_);
+    colour_ = GdiState::Current().colourPixels.Take(count, zero && !shared_);
     if (shared_) std::copy(shared_->begin(), shared_->end(), colour_.begin());
     shared_.reset();
   }

@@ -1,10 +1,11 @@
 // Bitmaps made from device-independent bitmaps: bitmap resources and icon images.
 #include "gdi/dib.h"
 
-#include <map>
 #include <memory>
 
+#include "gdi/gdi_state.h"
 #include "gdi/object_table.h"
+#include "gdi/screen_dc.h"
 #include "kernel/resources.h"
 
 namespace platform::gdi {
@@ -25,13 +26,12 @@ std::vector<ColourPixel> Decode(const DibImage& img) {
 // Bitmap resources are decoded once: the program's resources stay where they are while it runs,
 // and every bitmap loaded from one shares its image until it is drawn on.
 HBITMAP ResourceBitmap(std::span<const std::uint8_t> resource) {
-  static std::map<const std::uint8_t*, SharedImage> decoded;
   const std::optional<DibImage> img = DibImage::Parse(resource);
   if (!img || img->BitsPerPixel() == 1 ||
       !Bitmap::SizeAllowed(img->Width(), img->Height(), Bitmap::Format::Colour)) {
     return CreateBitmapFromDib(resource);
   }
-  SharedImage& image = decoded[resource.data()];
+  SharedImage& image = GdiState::Current().resourceImages[resource.data()];
   if (!image) image = std::make_shared<const std::vector<ColourPixel>>(Decode(*img));
   return HBITMAP(ObjectTable::Get().Add(Bitmap(img->Width(), img->Height(), image)));
 }
@@ -90,6 +90,28 @@ IconBitmaps CreateIconBitmaps(std::span<const std::uint8_t> iconImage) {
   if (!out.mask) {
     DeleteObject(out.colour);
     return {};
+  }
+  return out;
+}
+
+ArgbImage IconArgb(std::span<const std::uint8_t> iconImage) {
+  const std::optional<DibImage> img = DibImage::Parse(iconImage, DibImage::Kind::Icon);
+  if (!img) return {};
+  const std::size_t stride = (img->Width() + 31) / 32 * 4;
+  const std::span<const std::uint8_t> mask = img->Rest();
+  if (mask.size() < stride * img->Height()) return {};
+  const int width = img->Width();
+  const int height = img->Height();
+  ArgbImage out{width, height,
+                std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(y) * width;
+    img->ReadRow(y, row);
+    const std::uint8_t* bits = mask.data() + (height - 1 - y) * stride;
+    for (int x = 0; x < width; ++x) {
+      const bool through = ((bits[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+      row[x] = through ? 0 : 0xFF000000 | (row[x] & 0xFFFFFF);
+    }
   }
   return out;
 }

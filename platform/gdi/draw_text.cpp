@@ -7,36 +7,12 @@
 #include <vector>
 
 #include "gdi/fill.h"
+#include "gdi/mnemonic.h"
 #include "gdi/object_table.h"
 #include "gdi/text.h"
 
 namespace platform::gdi {
 namespace {
-
-// The text as it shows: without the '&' that marks the next character as underlined ("&&" shows
-// one '&').
-struct Shown {
-  std::string text;
-  std::vector<std::uint8_t> underlined;
-};
-
-Shown RemovePrefixes(std::string_view text, bool prefixes) {
-  Shown out;
-  bool mark = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (prefixes && text[i] == '&' && i + 1 < text.size()) {
-      if (text[i + 1] == '&') {
-        ++i;
-      } else {
-        mark = true;
-        continue;
-      }
-    }
-    out.text.push_back(text[i]);
-    out.underlined.push_back(std::exchange(mark, false));
-  }
-  return out;
-}
 
 class Layout {
  public:
@@ -130,7 +106,10 @@ int DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT* lprc, UINT fuFormat) {
   const auto t = TargetOf(hdc, {}, touched);
   if (!t || !lprc || (!lpsz && cb != 0)) return 0;
   const std::string_view text(lpsz ? lpsz : "", cb < 0 ? std::strlen(lpsz) : cb);
-  const Shown shown = RemovePrefixes(text, !(fuFormat & DT_NOPREFIX));
+  const MarkedText shown =
+      (fuFormat & DT_NOPREFIX)
+          ? MarkedText{std::string(text), std::vector<std::uint8_t>(text.size())}
+          : WithoutMarks(text);
   const FontFace& face = FaceOf(*t->dc);
   const bool expandTabs = fuFormat & DT_EXPANDTABS;
   const Layout layout(face, shown.text, expandTabs);

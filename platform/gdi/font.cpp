@@ -7,14 +7,6 @@
 
 using namespace platform::gdi;
 
-namespace {
-
-constexpr BYTE kVariablePitch = 0x01;  // TEXTMETRIC's pitch bit is set for proportional fonts
-constexpr BYTE kFamilySwiss = 0x20;
-constexpr BYTE kFamilyModern = 0x30;
-
-}  // namespace
-
 HFONT CreateFontIndirect(const LOGFONT* lplf) {
   if (!lplf) return HFONT();
   return HFONT(ObjectTable::Get().Add(Font{*lplf, MatchFace(*lplf)}));
@@ -44,7 +36,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* lptm) {
       .tmDefaultChar = 0x80,
       .tmBreakChar = 0x20,
       .tmPitchAndFamily =
-          static_cast<BYTE>(info.fixedPitch ? kFamilyModern : kFamilySwiss | kVariablePitch),
+          static_cast<BYTE>(info.fixedPitch ? FF_MODERN : FF_SWISS | TMPF_FIXED_PITCH),
       .tmCharSet = 0,
       .tmOverhang = 0,
       .tmDigitizedAspectX = 96,

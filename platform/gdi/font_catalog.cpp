@@ -5,11 +5,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "base/embedded.h"
+#include "gdi/gdi_state.h"
 
 namespace platform::gdi {
 namespace {
@@ -50,7 +50,6 @@ bool IsFixedPitchName(std::string_view name) {
   return false;
 }
 
-constexpr int kFixedPitch = 1;
 constexpr int kSystemCellHeight = 16;
 
 }  // namespace
@@ -59,7 +58,7 @@ std::span<const FaceInfo> EmbeddedFaces() { return kFaces; }
 
 int MatchFace(const LOGFONT& lf) {
   const std::string_view name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-  const bool fixed = IsFixedPitchName(name) || (lf.lfPitchAndFamily & 3) == kFixedPitch;
+  const bool fixed = IsFixedPitchName(name) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
   const bool bold = lf.lfWeight >= 600;
   const bool byEm = lf.lfHeight < 0;
   const int wanted = lf.lfHeight == 0 ? kSystemCellHeight : std::abs(lf.lfHeight);
@@ -82,8 +81,7 @@ int MatchFace(const LOGFONT& lf) {
 }
 
 const FontFace& LoadedFace(int index) {
-  static std::map<int, std::unique_ptr<FontFace>> loaded;
-  auto& slot = loaded[index];
+  auto& slot = GdiState::Current().faces[index];
   if (!slot) {
     const FaceInfo& info = kFaces[index];
     auto face = FontFace::Load(embedded::Find(info.file), info.pixelSize, info.cellHeight);

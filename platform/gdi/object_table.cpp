@@ -3,13 +3,12 @@
 #include <cstring>
 
 #include "gdi/font_catalog.h"
+#include "gdi/gdi_state.h"
 
 namespace platform::gdi {
 namespace {
 
 constexpr std::size_t kHandles = 0x10000;
-constexpr BYTE kFixedPitch = 1;
-constexpr BYTE kVariablePitch = 2;
 
 LOGFONT StockLogFont(std::int16_t height, std::int16_t weight, BYTE pitch, const char* face) {
   LOGFONT lf{};
@@ -25,8 +24,9 @@ Font StockFont(const LOGFONT& lf) { return Font{lf, MatchFace(lf)}; }
 }  // namespace
 
 ObjectTable& ObjectTable::Get() {
-  static ObjectTable table;
-  return table;
+  std::unique_ptr<ObjectTable>& table = GdiState::Current().objects;
+  if (!table) table.reset(new ObjectTable());
+  return *table;
 }
 
 ObjectTable::ObjectTable() : entries_(kHandles) {
@@ -39,16 +39,16 @@ ObjectTable::ObjectTable() : entries_(kHandles) {
   stock_[WHITE_PEN] = AddStock(Pen{PS_SOLID, 1, RGB(255, 255, 255)});
   stock_[BLACK_PEN] = AddStock(Pen{PS_SOLID, 1, RGB(0, 0, 0)});
   stock_[NULL_PEN] = AddStock(Pen{PS_NULL, 1, 0});
-  const WORD terminal = AddStock(StockFont(StockLogFont(13, FW_BOLD, kFixedPitch, "Terminal")));
+  const WORD terminal = AddStock(StockFont(StockLogFont(13, FW_BOLD, FIXED_PITCH, "Terminal")));
   stock_[OEM_FIXED_FONT] = terminal;
   stock_[ANSI_FIXED_FONT] =
-      AddStock(StockFont(StockLogFont(13, FW_NORMAL, kFixedPitch, "Courier")));
-  stock_[ANSI_VAR_FONT] = AddStock(StockFont(StockLogFont(13, FW_NORMAL, kVariablePitch, "Helv")));
-  const WORD system = AddStock(StockFont(StockLogFont(16, FW_BOLD, kVariablePitch, "System")));
+      AddStock(StockFont(StockLogFont(13, FW_NORMAL, FIXED_PITCH, "Courier")));
+  stock_[ANSI_VAR_FONT] = AddStock(StockFont(StockLogFont(13, FW_NORMAL, VARIABLE_PITCH, "Helv")));
+  const WORD system = AddStock(StockFont(StockLogFont(16, FW_BOLD, VARIABLE_PITCH, "System")));
   stock_[SYSTEM_FONT] = system;
   stock_[DEVICE_DEFAULT_FONT] = system;
   stock_[SYSTEM_FIXED_FONT] =
-      AddStock(StockFont(StockLogFont(13, FW_BOLD, kFixedPitch, "Fixedsys")));
+      AddStock(StockFont(StockLogFont(13, FW_BOLD, FIXED_PITCH, "Fixedsys")));
   defaultBitmap_ = AddStock(Bitmap(1, 1, Bitmap::Format::Mono));
 }
 

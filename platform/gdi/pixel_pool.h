@@ -13,11 +13,6 @@ namespace platform::gdi {
 template <class T>
 class PixelPool {
  public:
-  static PixelPool& Get() {
-    static PixelPool pool;
-    return pool;
-  }
-
   // A buffer of n pixels, all 0 when `zero`; otherwise what they hold is left over.
   std::vector<T> Take(std::size_t n, bool zero) {
     for (auto it = free_.rbegin(); it != free_.rend(); ++it) {

@@ -1,6 +1,7 @@
 // The framebuffer and the DCs that draw onto it.
 #include <utility>
 
+#include "gdi/gdi_state.h"
 #include "gdi/object_table.h"
 #include "gdi/screen_dc.h"
 
@@ -28,10 +29,7 @@ void Screen::Init(int width, int height, std::uint32_t* memory, display::Surface
   s.dirty_ = Region(Rect{0, 0, width, height});
 }
 
-Screen& Screen::Get() {
-  static Screen screen;
-  return screen;
-}
+Screen& Screen::Get() { return GdiState::Current().screen; }
 
 Region Screen::TakeDirty() { return std::exchange(dirty_, Region()); }
 

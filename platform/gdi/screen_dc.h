@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "base/region.h"
 #include "display/surfaces.h"
@@ -74,6 +75,14 @@ struct IconBitmaps {
   HBITMAP mask;
 };
 IconBitmaps CreateIconBitmaps(std::span<const std::uint8_t> iconImage);
+// An icon image as 0xAARRGGBB pixels, row by row from the top, with alpha 0 where its mask lets
+// the screen show through and 0xFF elsewhere; no pixels when the image cannot be read.
+struct ArgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+ArgbImage IconArgb(std::span<const std::uint8_t> iconImage);
 
 // Live objects by kind, stock objects excluded.
 struct ObjectCounts {

@@ -608,6 +608,14 @@ constexpr UINT BS_HOLLOW = BS_NULL;
 constexpr std::int16_t FW_NORMAL = 400;
 constexpr std::int16_t FW_BOLD = 700;
 
+// LOGFONT's lfPitchAndFamily: the pitch in the low bits, the family in the high ones.
+constexpr BYTE FIXED_PITCH = 1;
+constexpr BYTE VARIABLE_PITCH = 2;
+constexpr BYTE FF_SWISS = 0x20;
+constexpr BYTE FF_MODERN = 0x30;
+// TEXTMETRIC's tmPitchAndFamily: this bit is set for proportional fonts, despite its name.
+constexpr BYTE TMPF_FIXED_PITCH = 0x01;
+
 // GetDeviceCaps
 constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;

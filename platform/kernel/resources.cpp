@@ -59,12 +59,11 @@ long IconDistance(int width, int height, int bits) {
   return size * 1000 + colours;
 }
 
-}  // namespace
-
-std::span<const std::uint8_t> FindIconImage(LPCSTR name) {
-  // The group directory: reserved, type 1, count, then 14-byte entries of width, height,
-  // colour count, reserved, planes, bit count, bytes in resource and the RT_ICON id.
-  ResourceReader group(FindResourceData(ResourceType::GroupIcon, name));
+// The best image of an icon group. The group directory: reserved, type 1, count, then 14-byte
+// entries of width, height, colour count, reserved, planes, bit count, bytes in resource and the
+// RT_ICON id.
+std::span<const std::uint8_t> BestIconImage(std::span<const std::uint8_t> directory) {
+  ResourceReader group(directory);
   group.Word();
   group.Word();
   const std::uint16_t count = group.Word();
@@ -93,6 +92,21 @@ std::span<const std::uint8_t> FindIconImage(LPCSTR name) {
   if (!best) return {};
   return FindProgramResource(static_cast<std::uint16_t>(ResourceType::Icon),
                              ResourceId::Number(*best));
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> FindIconImage(LPCSTR name) {
+  return BestIconImage(FindResourceData(ResourceType::GroupIcon, name));
+}
+
+std::span<const std::uint8_t> FindProgramIconImage() {
+  const ResourceId groupIcon =
+      ResourceId::Number(static_cast<std::uint16_t>(ResourceType::GroupIcon));
+  for (const ResourceEntry& entry : ProgramResources()) {
+    if (entry.type.Matches(groupIcon)) return BestIconImage(entry.data);
+  }
+  return {};
 }
 
 }  // namespace platform::kernel

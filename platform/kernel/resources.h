@@ -55,5 +55,7 @@ std::optional<DialogTemplate> LoadDialogTemplate(LPCSTR name);
 // The image of the icon group that best fits a 32 x 32, 16-colour display: header, colour table,
 // XOR bits and AND mask.
 std::span<const std::uint8_t> FindIconImage(LPCSTR name);
+// The same for the program's icon, its first icon group, which the system shows for it.
+std::span<const std::uint8_t> FindProgramIconImage();
 
 }  // namespace platform::kernel

@@ -2,21 +2,14 @@
 #include <algorithm>
 
 #include "display/display.h"
+#include "user/user_state.h"
 #include "windows.h"
 
 using platform::display::Display;
 
 namespace {
 
-struct CursorState {
-  HCURSOR current = HCURSOR(1);
-  int showCount = 0;
-};
-
-CursorState& State() {
-  static CursorState state;
-  return state;
-}
+platform::user::CursorState& State() { return platform::user::UserState::Current().cursor; }
 
 void Apply() {
   if (Display::Installed()) {

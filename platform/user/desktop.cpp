@@ -4,15 +4,13 @@
 #include <vector>
 
 #include "gdi/screen_dc.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
 namespace {
 
-std::vector<std::uint32_t>& Picture() {
-  static std::vector<std::uint32_t> picture;
-  return picture;
-}
+std::vector<std::uint32_t>& Picture() { return UserState::Current().desktop; }
 
 }  // namespace
 

@@ -6,7 +6,6 @@ namespace platform::user {
 namespace {
 
 constexpr int kPointsPerInch = 72;
-constexpr BYTE kVariablePitch = 0x01;  // set in tmPitchAndFamily for proportional fonts
 
 // a * b / c rounded to the nearest, halves away from zero.
 int MulDiv(int a, int b, int c) {
@@ -36,7 +35,7 @@ BaseUnits MeasureBaseUnits(HFONT font) {
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   BaseUnits units{tm.tmAveCharWidth, tm.tmHeight};
-  if (font && (tm.tmPitchAndFamily & kVariablePitch) != 0) {
+  if (font && (tm.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0) {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     int width = LOWORD(GetTextExtent(dc, kLetters, 52));
     units.cx = (width / 26 + 1) / 2;

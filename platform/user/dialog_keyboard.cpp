@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/code_page_1252.h"
+#include "gdi/mnemonic.h"
 #include "user/controls.h"
 #include "user/dialog_manager.h"
 #include "user/dialog_state.h"
@@ -20,11 +21,9 @@ const std::vector<HWND>* ControlsOf(HWND dialog) {
 
 // The control of the dialog that is or holds the window.
 HWND ControlHolding(HWND dialog, HWND hwnd) {
-  for (HWND h = hwnd; h; h = GetParent(h)) {
-    if (GetParent(h) == dialog && (GetWindowLong(h, GWL_STYLE) & WS_CHILD) != 0) return h;
-    if ((GetWindowLong(h, GWL_STYLE) & WS_CHILD) == 0) break;
-  }
-  return HWND();
+  Window* w = WindowTable::Get().FindUp(
+      hwnd, [&](const Window& up) { return up.Child() && up.parent == dialog; });
+  return w != nullptr ? w->hwnd : HWND();
 }
 
 bool Usable(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
@@ -61,16 +60,6 @@ HWND NextInGroup(HWND dialog, HWND from, bool previous) {
   return HWND();
 }
 
-// The character that & marks in a text; 0 when none ("&&" is a plain &).
-unsigned char MnemonicOf(std::string_view text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] != '&') return static_cast<unsigned char>(text[i + 1]);
-    ++i;
-  }
-  return 0;
-}
-
 void UseMnemonic(HWND dialog, HWND control, LRESULT code) {
   if ((code & DLGC_STATIC) != 0) {
     // A label hands the focus on to the tab stop after it.
@@ -101,7 +90,7 @@ bool Mnemonic(HWND dialog, HWND from, unsigned char ch) {
     if ((code & DLGC_HASSETSEL) != 0) continue;
     if ((code & DLGC_STATIC) != 0 && (GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX) != 0) continue;
     Window* w = WindowTable::Get().Find(c);
-    unsigned char mark = w != nullptr ? MnemonicOf(w->text) : 0;
+    unsigned char mark = w != nullptr ? gdi::MnemonicOf(w->text) : 0;
     if (mark != 0 && cp1252::ToUpper(mark) == wanted) {
       UseMnemonic(dialog, c, code);
       return true;
@@ -207,7 +196,7 @@ HWND GetNextDlgTabItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious) {
 // other messages are translated and dispatched here. Messages for other windows are not the
 // dialog's.
 BOOL IsDialogMessage(HWND hwndDlg, LPMSG lpmsg) {
-  if (!hwndDlg || lpmsg == nullptr || !WithinDialog(lpmsg->hwnd, hwndDlg)) return FALSE;
+  if (!hwndDlg || lpmsg == nullptr || !IsWithin(lpmsg->hwnd, hwndDlg)) return FALSE;
   if (DialogKey(hwndDlg, *lpmsg)) return TRUE;
   TranslateMessage(lpmsg);
   DispatchMessage(lpmsg);

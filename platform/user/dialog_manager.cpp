@@ -67,14 +67,6 @@ DialogState::~DialogState() {
 
 DialogState* FindDialogState(HWND dialog) { return FindData<DialogState>(dialog); }
 
-bool WithinDialog(HWND hwnd, HWND dialog) {
-  for (HWND h = hwnd; h; h = GetParent(h)) {
-    if (h == dialog) return true;
-    if ((GetWindowLong(h, GWL_STYLE) & WS_CHILD) == 0) return false;
-  }
-  return false;
-}
-
 BaseUnits DialogBaseUnitsOf(const kernel::DialogTemplate& dialog) {
   DialogFont font = CreateDialogFont(dialog);
   BaseUnits units = MeasureBaseUnits(font.font);

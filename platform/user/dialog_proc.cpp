@@ -40,7 +40,7 @@ void MarkDefaultButton(HWND dialog, const DialogState& state, HWND focus) {
 }
 
 bool CanTakeFocus(HWND control, HWND dialog) {
-  return control && IsWindow(control) && control != dialog && WithinDialog(control, dialog) &&
+  return control && IsWindow(control) && control != dialog && IsWithin(control, dialog) &&
          IsWindowVisible(control) && IsWindowEnabled(control);
 }
 
@@ -58,7 +58,7 @@ void RestoreFocus(HWND dialog, DialogState& state) {
 
 void SaveFocus(HWND dialog, DialogState& state) {
   HWND focus = GetFocus();
-  if (focus && focus != dialog && WithinDialog(focus, dialog)) state.savedFocus = focus;
+  if (focus && focus != dialog && IsWithin(focus, dialog)) state.savedFocus = focus;
 }
 
 void FillBackground(HWND dialog, HDC hdc) {
@@ -103,7 +103,7 @@ LRESULT DefaultHandling(HWND dialog, DialogState& state, UINT msg, WPARAM wParam
         target = HWND(wParam);
       } else {
         HWND focus = GetFocus();
-        if (!WithinDialog(focus, dialog) || focus == dialog) focus = HWND();
+        if (!IsWithin(focus, dialog) || focus == dialog) focus = HWND();
         target = GetNextDlgTabItem(dialog, focus, wParam != 0);
       }
       if (target) FocusDialogControl(dialog, target);

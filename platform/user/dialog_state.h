@@ -25,7 +25,5 @@ struct DialogState : WindowData {
 };
 
 DialogState* FindDialogState(HWND dialog);
-// Whether the window is the dialog or one of its child windows.
-bool WithinDialog(HWND hwnd, HWND dialog);
 
 }  // namespace platform::user

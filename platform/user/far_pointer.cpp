@@ -2,15 +2,14 @@
 
 #include <vector>
 
+#include "user/user_state.h"
+
 namespace platform::user {
 namespace {
 
 constexpr LPARAM kTokenBase = 0x10000;
 
-std::vector<void*>& Slots() {
-  static std::vector<void*> slots;
-  return slots;
-}
+std::vector<void*>& Slots() { return UserState::Current().farPointers; }
 
 }  // namespace
 

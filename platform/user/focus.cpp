@@ -1,31 +1,13 @@
 #include "user/focus.h"
 
 #include "display/display.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
 namespace {
 
-struct FocusState {
-  HWND active;
-  HWND focus;
-  HWND capture;
-  bool appActive = false;
-};
-
-FocusState& State() {
-  static FocusState state;
-  return state;
-}
-
-bool IsWithin(HWND hwnd, HWND ancestor) {
-  WindowTable& table = WindowTable::Get();
-  for (Window* w = table.Find(hwnd); w != nullptr;
-       w = w->Child() ? table.Find(w->parent) : nullptr) {
-    if (w->hwnd == ancestor) return true;
-  }
-  return false;
-}
+FocusState& State() { return UserState::Current().focus; }
 
 }  // namespace
 
@@ -41,6 +23,7 @@ bool Activate(HWND hwnd) {
     if (Window* w = table.Find(old)) {
       w->active = false;
       w->frameDirty = true;
+      TellDisplay(*w);
     }
   }
   s.active = hwnd;
@@ -89,7 +72,12 @@ void WindowGoing(HWND hwnd, bool activateNext) {
   }
   if (s.active != hwnd) return;
   s.active = HWND();
-  if (Window* w = table.Find(hwnd)) w->active = false;
+  // The display hears of it, so that the window activated next, which may be the one that had the
+  // display's focus before, takes that focus again.
+  if (Window* w = table.Find(hwnd)) {
+    w->active = false;
+    TellDisplay(*w);
+  }
   if (!activateNext) return;
   HWND next;
   Window* w = table.Find(hwnd);

@@ -5,6 +5,13 @@
 
 namespace platform::user {
 
+struct FocusState {
+  HWND active;
+  HWND focus;
+  HWND capture;
+  bool appActive = false;
+};
+
 // Makes a top-level window the active one; false when the window that is active refused.
 bool Activate(HWND hwnd);
 // The program gained or lost the keyboard focus of the display.

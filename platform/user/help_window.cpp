@@ -8,6 +8,7 @@
 #include "user/controls/control_paint.h"
 #include "user/help.h"
 #include "user/help_topic_view.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -263,7 +264,8 @@ bool ShowHelpTopic(HelpFile file, std::uint32_t context) {
     SetActiveWindow(shown);
     return true;
   }
-  static const bool registered = RegisterHelpClass();
+  bool& registered = UserState::Current().helpClassRegistered;
+  if (!registered) registered = RegisterHelpClass();
   if (!registered) return false;
   // Where Windows' help first stood: over the right part of the screen.
   const int cx = GetSystemMetrics(SM_CXSCREEN);

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "user/user_state.h"
 #include "windows.h"
 
 namespace {
 
-std::vector<HOOKPROC>& Chain() {
-  static std::vector<HOOKPROC> chain;
-  return chain;
-}
+std::vector<HOOKPROC>& Chain() { return platform::user::UserState::Current().hooks; }
 
 }  // namespace
 

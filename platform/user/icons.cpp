@@ -8,6 +8,7 @@
 #include "gdi/screen_dc.h"
 #include "kernel/resources.h"
 #include "user/system_icons.h"
+#include "user/user_state.h"
 #include "windows.h"
 
 namespace {
@@ -15,22 +16,11 @@ namespace {
 using platform::user::IconImage;
 using platform::user::kIconSize;
 
-// A program's icon has bitmaps of its own; a system icon is an image of the system's, whose
-// bitmaps are made for each drawing, since they are not the program's objects.
-struct Icon {
-  platform::gdi::IconBitmaps bitmaps{};
-  const IconImage* image = nullptr;
-};
+using platform::user::Icon;
 
-std::map<WORD, Icon>& Icons() {
-  static std::map<WORD, Icon> icons;
-  return icons;
-}
+std::map<WORD, Icon>& Icons() { return platform::user::UserState::Current().icons.icons; }
 
-std::map<std::string, HICON>& Loaded() {
-  static std::map<std::string, HICON> loaded;
-  return loaded;
-}
+std::map<std::string, HICON>& Loaded() { return platform::user::UserState::Current().icons.byName; }
 
 std::string KeyOf(LPCSTR name) {
   if (IS_INTRESOURCE(name))

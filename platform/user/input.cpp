@@ -1,10 +1,10 @@
 #include "user/input.h"
 
-#include <array>
 #include <cstdlib>
 
 #include "user/focus.h"
 #include "user/message_queue.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -12,27 +12,12 @@ namespace {
 
 constexpr DWORD kDoubleClickMs = 500;
 
-struct ClickState {
-  HWND hwnd;
-  int button = -1;
-  DWORD time = 0;
-  int x = 0;
-  int y = 0;
-};
-
-ClickState& LastClick() {
-  static ClickState click;
-  return click;
-}
+ClickState& LastClick() { return UserState::Current().input.lastClick; }
 
 // Input for a window that is disabled, or whose top-level window is, goes nowhere.
 bool Accepts(HWND hwnd) {
-  WindowTable& table = WindowTable::Get();
-  for (Window* w = table.Find(hwnd); w != nullptr;
-       w = w->Child() ? table.Find(w->parent) : nullptr) {
-    if (!w->Enabled()) return false;
-  }
-  return hwnd ? true : false;
+  return hwnd &&
+         WindowTable::Get().FindUp(hwnd, [](const Window& up) { return !up.Enabled(); }) == nullptr;
 }
 
 WPARAM MouseKeys(const display::KeyState& keys, WPARAM buttons) {
@@ -42,17 +27,9 @@ WPARAM MouseKeys(const display::KeyState& keys, WPARAM buttons) {
   return w;
 }
 
-WPARAM& ButtonsDown() {
-  static WPARAM buttons = 0;
-  return buttons;
-}
+WPARAM& ButtonsDown() { return UserState::Current().input.buttons; }
 
-// The shift keys as the input so far has left them. The display's own state is that of its
-// latest event, which may be ahead of the event being delivered.
-display::KeyState& Modifiers() {
-  static display::KeyState keys;
-  return keys;
-}
+display::KeyState& Modifiers() { return UserState::Current().input.modifiers; }
 
 void TrackModifier(WPARAM vk, bool down) {
   display::KeyState& keys = Modifiers();
@@ -61,10 +38,7 @@ void TrackModifier(WPARAM vk, bool down) {
   if (vk == VK_MENU) keys.alt = down;
 }
 
-std::array<bool, 256>& KeysTaken() {
-  static std::array<bool, 256> held{};
-  return held;
-}
+std::array<bool, 256>& KeysTaken() { return UserState::Current().input.keysTaken; }
 
 void DeliverKey(const display::InputEvent& e, bool down) {
   const display::KeyState keys = Modifiers();
@@ -170,6 +144,18 @@ void DeliverInput(const display::InputEvent& e) {
     case Kind::FocusOut:
       ApplicationFocus(false);
       break;
+    case Kind::Moved:
+      MovedOnDisplay(HWND(static_cast<WORD>(e.window)), e.x, e.y);
+      break;
+    case Kind::Close: {
+      // The window manager's close is the Close command of the window's system menu; a window
+      // that takes no input (the owner of a modal dialog) ignores it.
+      const HWND hwnd(static_cast<WORD>(e.window));
+      Window* w = WindowTable::Get().Find(hwnd);
+      if (w != nullptr && !w->Child() && Accepts(hwnd))
+        PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    }
   }
 }
 

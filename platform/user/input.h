@@ -2,10 +2,30 @@
 // with the focus, mouse messages for the window under the cursor, activation on focus changes.
 #pragma once
 
+#include <array>
+
 #include "display/display.h"
 #include "windows.h"
 
 namespace platform::user {
+
+// The last click, for telling a double click.
+struct ClickState {
+  HWND hwnd;
+  int button = -1;
+  DWORD time = 0;
+  int x = 0;
+  int y = 0;
+};
+
+struct InputState {
+  ClickState lastClick;
+  WPARAM buttons = 0;  // the mouse buttons held, as MK_ bits
+  // The shift keys as the input so far has left them. The display's own state is that of its
+  // latest event, which may be ahead of the event being delivered.
+  display::KeyState modifiers;
+  std::array<bool, 256> keysTaken{};  // by virtual key: down as of the last key message taken
+};
 
 void DeliverInput(const display::InputEvent& event);
 

@@ -3,29 +3,23 @@
 #include "gdi/screen_dc.h"
 #include "user/input.h"
 #include "user/timers.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
 namespace {
 
+bool Ending() { return UserState::Current().exitStatus.has_value(); }
+
 bool InRange(UINT message, UINT first, UINT last) {
   return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
-bool ForWindow(HWND hwnd, HWND filter) {
-  if (!filter) return true;
-  for (HWND h = hwnd; h; h = GetParent(h)) {
-    if (h == filter) return true;
-  }
-  return false;
-}
+bool ForWindow(HWND hwnd, HWND filter) { return !filter || IsWithin(hwnd, filter); }
 
 }  // namespace
 
-MessageQueue& MessageQueue::Get() {
-  static MessageQueue queue;
-  return queue;
-}
+MessageQueue& MessageQueue::Get() { return UserState::Current().queue; }
 
 void MessageQueue::Post(const MSG& msg) { posted_.push_back(msg); }
 void MessageQueue::PostFront(const MSG& msg) { posted_.push_front(msg); }
@@ -123,6 +117,7 @@ void MessageQueue::Flush() {
   display::Display& d = display::Display::Get();
   Region dirty = screen.TakeDirty();
   for (const Rect& part : dirty.Rects()) d.Present(screen.Pixels(), part);
+  if (Ending()) return;
   if (!firstFrameShown_) {
     WindowTable& table = WindowTable::Get();
     bool shown = false;
@@ -145,9 +140,13 @@ void MessageQueue::Flush() {
 }
 
 void MessageQueue::PumpInput(std::optional<std::uint32_t> deadline) {
+  if (Ending()) return;
   std::vector<display::InputEvent> events;
   display::Display& display = display::Display::Get();
-  if (!display.WaitForInput(deadline, events)) throw ProgramExit{display.EndStatus()};
+  if (!display.WaitForInput(deadline, events)) {
+    EndProgram(display.EndStatus());
+    return;
+  }
   for (const display::InputEvent& e : events) DeliverInput(e);
 }
 
@@ -157,10 +156,22 @@ bool MessageQueue::Next(MSG& msg, HWND filter, UINT first, UINT last, bool remov
     PumpInput(Now());
     if (Take(msg, filter, first, last, remove)) return true;
     if (!wait) return false;
+    if (Ending()) {
+      msg =
+          MSG{HWND(), WM_QUIT, static_cast<WPARAM>(*UserState::Current().exitStatus), 0, Now(), {}};
+      return true;
+    }
     Flush();
     PumpInput(NextTimerDue());
     if (Take(msg, filter, first, last, remove)) return true;
   }
+}
+
+void EndProgram(int status) {
+  UserState& s = UserState::Current();
+  if (s.exitStatus) return;
+  s.exitStatus = status;
+  s.queue.PostQuit(status);
 }
 
 }  // namespace platform::user

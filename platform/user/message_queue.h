@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "display/display.h"
-#include "base/exit_status.h"
 #include "windows.h"
 
 namespace platform::user {
@@ -25,7 +24,8 @@ class MessageQueue {
   bool Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove, bool wait);
 
   // Input, paint and timers are looked at anew each time; this brings the screen up to date
-  // and tells the display what has happened since the last call.
+  // and, while the program is not ending, tells the display what has happened since the last
+  // call.
   void Flush();
 
   DWORD Now() const;
@@ -36,6 +36,7 @@ class MessageQueue {
   // Input in the order it came; a key gets its window when it is taken.
   bool TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool remove);
   bool TakePaint(MSG& msg, HWND filter);
+  // Delivers the input that arrives until the deadline; nothing once the program is ending.
   void PumpInput(std::optional<std::uint32_t> deadline);
 
   std::deque<MSG> posted_;
@@ -46,9 +47,9 @@ class MessageQueue {
   bool firstFrameShown_ = false;
 };
 
-// Ends the program with the given status from anywhere inside it; caught by the start-up code.
-struct ProgramExit {
-  int status;
-};
+// Ends the program with the given status from anywhere inside it, such as the display's
+// callbacks: the status is kept for the start-up code and a quit is posted. From then on no wait
+// blocks and the display is asked for nothing more; a loop that waits for a message gets WM_QUIT.
+void EndProgram(int status);
 
 }  // namespace platform::user

@@ -3,10 +3,11 @@
 #include <map>
 #include <string>
 
+#include "user/user_state.h"
 #include "windows.h"
 
 UINT RegisterWindowMessage(LPCSTR lpsz) {
-  static std::map<std::string, UINT> registered;
+  std::map<std::string, UINT>& registered = platform::user::UserState::Current().registeredMessages;
   if (lpsz == nullptr || *lpsz == 0) return 0;
   std::string key(lpsz);
   for (char& c : key) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "user/user_state.h"
+
 namespace platform::user {
 namespace {
 
@@ -135,7 +137,7 @@ IconImage QuestionMark() {
 
 const IconImage* SystemIconImage(LPCSTR name) {
   if (!IS_INTRESOURCE(name)) return nullptr;
-  static std::map<WORD, std::unique_ptr<IconImage>> made;
+  std::map<WORD, std::unique_ptr<IconImage>>& made = UserState::Current().systemIcons;
   const WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
   if (auto it = made.find(id); it != made.end()) return it->second.get();
   IconImage (*draw)() = nullptr;

@@ -3,20 +3,13 @@
 
 #include <map>
 
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
 namespace {
 
-struct Menus {
-  std::map<WORD, std::vector<MenuItem>> items;  // by menu handle
-  WORD lastHandle = 0x4000;
-};
-
-Menus& State() {
-  static Menus menus;
-  return menus;
-}
+Menus& State() { return UserState::Current().menus; }
 
 // The standard system menu as Windows 3.1 shows it for a window of these styles. A window with
 // a modal dialog frame that can neither be sized nor made an icon or full-screen can only be

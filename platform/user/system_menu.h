@@ -2,6 +2,7 @@
 // opens below the system-menu box.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ struct MenuItem {
   std::string text;    // & marks the mnemonic; a tab goes before the shortcut key's name
   UINT state = 0;      // MF_GRAYED, MF_DISABLED
   bool Choosable() const { return command != 0 && (state & (MF_GRAYED | MF_DISABLED)) == 0; }
+};
+
+// The windows' own copies of the system menu.
+struct Menus {
+  std::map<WORD, std::vector<MenuItem>> items;  // by menu handle
+  WORD lastHandle = 0x4000;
 };
 
 // The items of the window's system menu: its own copy if it has one, else the standard one for

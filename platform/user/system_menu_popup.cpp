@@ -4,21 +4,15 @@
 #include <algorithm>
 
 #include "base/code_page_1252.h"
+#include "gdi/mnemonic.h"
 #include "user/classic_style.h"
 #include "user/controls/control_paint.h"
 #include "user/input.h"
 #include "user/system_menu.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
-namespace {
-
-constexpr char kMenuClass[] = "#32768";
-constexpr int kItemHeight = 18;
-constexpr int kSeparatorHeight = 8;
-constexpr int kTextLeft = 12;   // from the frame to the items' texts
-constexpr int kTextRight = 12;  // from the widest text to the frame
-constexpr int kShortcutGap = 24;
 
 struct PopupItem {
   MenuItem item{};
@@ -35,10 +29,16 @@ struct Popup {
   int shortcutLeft = 0;
 };
 
-Popup*& Current() {
-  static Popup* popup = nullptr;
-  return popup;
-}
+namespace {
+
+constexpr char kMenuClass[] = "#32768";
+constexpr int kItemHeight = 18;
+constexpr int kSeparatorHeight = 8;
+constexpr int kTextLeft = 12;   // from the frame to the items' texts
+constexpr int kTextRight = 12;  // from the widest text to the frame
+constexpr int kShortcutGap = 24;
+
+Popup*& Current() { return UserState::Current().popup; }
 
 // The popup that the menu's window paints, for as long as the menu is open.
 class OpenPopup {
@@ -136,12 +136,8 @@ int Step(const Popup& popup, int direction) {
 int ItemWithMnemonic(const Popup& popup, unsigned char ch) {
   const unsigned char wanted = cp1252::ToUpper(ch);
   for (size_t i = 0; i < popup.items.size(); ++i) {
-    const std::string& label = popup.items[i].label;
-    size_t mark = label.find('&');
-    if (mark != std::string::npos && mark + 1 < label.size() &&
-        cp1252::ToUpper(static_cast<unsigned char>(label[mark + 1])) == wanted) {
-      return static_cast<int>(i);
-    }
+    const unsigned char mark = gdi::MnemonicOf(popup.items[i].label);
+    if (mark != 0 && cp1252::ToUpper(mark) == wanted) return static_cast<int>(i);
   }
   return -1;
 }

@@ -4,22 +4,13 @@
 #include <vector>
 
 #include "user/message_queue.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
 namespace {
 
-struct Timer {
-  HWND hwnd;
-  UINT id;
-  std::uint32_t interval;
-  std::uint32_t due;
-};
-
-std::vector<Timer>& Timers() {
-  static std::vector<Timer> timers;
-  return timers;
-}
+std::vector<Timer>& Timers() { return UserState::Current().timers; }
 
 bool Passes(HWND hwnd, HWND filter) { return !filter || hwnd == filter; }
 

@@ -11,6 +11,13 @@ namespace platform::user {
 
 constexpr std::uint32_t kTimerResolutionMs = 55;
 
+struct Timer {
+  HWND hwnd;
+  UINT id;
+  std::uint32_t interval;
+  std::uint32_t due;
+};
+
 // The next due timer that passes the window filter, made into a WM_TIMER; with `remove` its
 // next tick is scheduled.
 bool TakeTimer(MSG& msg, HWND filter, std::uint32_t now, bool remove);

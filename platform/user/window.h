@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/region.h"
@@ -67,6 +68,15 @@ class WindowTable {
   static WindowTable& Get();
 
   Window* Find(HWND hwnd) const;
+  // The window, then the parents it shows inside, up to its top-level window: the first for
+  // which `found` holds; nullptr when none does.
+  template <class Predicate>
+  Window* FindUp(HWND hwnd, Predicate found) const {
+    for (Window* w = Find(hwnd); w != nullptr; w = w->Child() ? Find(w->parent) : nullptr) {
+      if (found(*w)) return w;
+    }
+    return nullptr;
+  }
   Window& Add(Window w);
   void Remove(HWND hwnd);
 
@@ -101,6 +111,7 @@ class WindowTable {
   void Cover(const Window& w, Region& region, bool sameLevelAbove);
   HWND ChildAt(const Window& parent, int x, int y);
 
+  std::unordered_map<WORD, std::unique_ptr<Window>> slots_;
   std::vector<HWND> topLevels_;
   std::vector<std::shared_ptr<WindowClass>> classes_;
   WORD lastHandle_ = 0;
@@ -128,9 +139,15 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The top-level window that a window belongs to.
 HWND TopLevelOf(HWND hwnd);
+// Whether the window is `ancestor` or one of its child windows, at any depth.
+bool IsWithin(HWND hwnd, HWND ancestor);
 
 // Tells the display what became of a top-level window: where it is, its title, whether it shows.
 void TellDisplay(const Window& w);
+// Someone other than the program (a window manager) moved a top-level window on the display: its
+// top-left corner stands at (x, y) now. The window moves there as if moved by the program, and
+// hears of it through WM_MOVE.
+void MovedOnDisplay(HWND hwnd, int x, int y);
 
 // A DC for the whole window, frame included, where the window shows.
 HDC WindowFrameDC(HWND hwnd);

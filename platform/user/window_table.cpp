@@ -1,7 +1,8 @@
 #include <algorithm>
-#include <unordered_map>
 
 #include "display/display.h"
+#include "user/dialog_manager.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -21,29 +22,19 @@ FrameMetrics FrameOf(DWORD style, DWORD exStyle) {
   return f;
 }
 
-namespace {
-std::unordered_map<WORD, std::unique_ptr<Window>>& Slots() {
-  static std::unordered_map<WORD, std::unique_ptr<Window>> slots;
-  return slots;
-}
-}  // namespace
-
-WindowTable& WindowTable::Get() {
-  static WindowTable table;
-  return table;
-}
+WindowTable& WindowTable::Get() { return UserState::Current().windows; }
 
 Window* WindowTable::Find(HWND hwnd) const {
   if (!hwnd) return nullptr;
-  auto it = Slots().find(hwnd.value);
-  return it == Slots().end() ? nullptr : it->second.get();
+  auto it = slots_.find(hwnd.value);
+  return it == slots_.end() ? nullptr : it->second.get();
 }
 
 WORD WindowTable::NextHandle() {
   for (int tries = 0; tries < 0x8000; ++tries) {
     lastHandle_ = static_cast<WORD>(lastHandle_ + 2);
     if (lastHandle_ == 0) lastHandle_ = 2;
-    if (!Slots().contains(lastHandle_)) return lastHandle_;
+    if (!slots_.contains(lastHandle_)) return lastHandle_;
   }
   return 0;
 }
@@ -52,7 +43,7 @@ Window& WindowTable::Add(Window w) {
   w.hwnd = HWND(NextHandle());
   auto owned = std::make_unique<Window>(std::move(w));
   Window& ref = *owned;
-  Slots()[ref.hwnd.value] = std::move(owned);
+  slots_[ref.hwnd.value] = std::move(owned);
   if (Window* parent = ref.Child() ? Find(ref.parent) : nullptr) {
     parent->children.push_back(ref.hwnd);
   } else {
@@ -67,7 +58,7 @@ void WindowTable::Remove(HWND hwnd) {
   auto drop = [hwnd](std::vector<HWND>& list) { std::erase(list, hwnd); };
   if (Window* parent = w->Child() ? Find(w->parent) : nullptr) drop(parent->children);
   drop(topLevels_);
-  Slots().erase(hwnd.value);
+  slots_.erase(hwnd.value);
 }
 
 bool WindowTable::Topmost(const Window& w) {
@@ -106,10 +97,7 @@ Rect WindowTable::ClientRect(const Window& w) const {
 }
 
 bool WindowTable::ShownOnScreen(const Window& w) {
-  for (const Window* cur = &w; cur != nullptr; cur = cur->Child() ? Find(cur->parent) : nullptr) {
-    if (!cur->Visible()) return false;
-  }
-  return true;
+  return FindUp(w.hwnd, [](const Window& up) { return !up.Visible(); }) == nullptr;
 }
 
 void WindowTable::Cover(const Window& w, Region& region, bool sameLevelAbove) {
@@ -191,20 +179,27 @@ LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TellDisplay(const Window& w) {
   if (w.Child() || !display::Display::Installed()) return;
+  const std::string className = w.cls ? w.cls->name : std::string();
   display::Display::Get().UpdateWindow(
-      display::TopLevelWindow{w.hwnd.value, w.rect, w.text, w.cls ? w.cls->name : std::string(),
-                              w.Visible(), WindowTable::Get().Topmost(w), w.active});
+      display::TopLevelWindow{.id = w.hwnd.value,
+                              .bounds = w.rect,
+                              .title = w.text,
+                              .className = className,
+                              .visible = w.Visible(),
+                              .topmost = WindowTable::Get().Topmost(w),
+                              .wantsFocus = w.active,
+                              .owner = w.owner.value,
+                              .dialog = className == kDialogClass});
 }
 
 HWND TopLevelOf(HWND hwnd) {
-  WindowTable& table = WindowTable::Get();
-  Window* w = table.Find(hwnd);
-  while (w != nullptr && w->Child()) {
-    Window* parent = table.Find(w->parent);
-    if (parent == nullptr) break;
-    w = parent;
-  }
+  Window* w = WindowTable::Get().FindUp(hwnd, [](const Window& up) { return !up.Child(); });
   return w != nullptr ? w->hwnd : HWND();
+}
+
+bool IsWithin(HWND hwnd, HWND ancestor) {
+  return WindowTable::Get().FindUp(hwnd, [&](const Window& up) { return up.hwnd == ancestor; }) !=
+         nullptr;
 }
 
 }  // namespace platform::user

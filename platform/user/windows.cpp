@@ -84,7 +84,39 @@ void DestroyTree(HWND hwnd) {
   if (topLevel && display::Display::Installed()) display::Display::Get().DestroyWindow(hwnd.value);
 }
 
+// A window's content is not kept when it moves, so it is always drawn anew there. `to` is in
+// screen pixels.
+void Place(Window& w, const Rect& to) {
+  WindowTable& table = WindowTable::Get();
+  Region covered = w.Visible() ? Covered(w) : Region();
+  OffsetTree(w, to.left - w.rect.left, to.top - w.rect.top);
+  w.rect.right = w.rect.left + std::max(to.Width(), 0);
+  w.rect.bottom = w.rect.top + std::max(to.Height(), 0);
+  if (w.Visible()) {
+    Region now = Covered(w);
+    for (const Rect& r : now.Rects()) covered = covered.Subtract(r);
+    table.InvalidateScreen(now);
+    Uncover(covered);
+  }
+  TellDisplay(w);
+}
+
+void SendMove(HWND hwnd) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr) return;
+  Rect client = WindowTable::Get().ClientRect(*w);
+  Send(hwnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));
+}
+
 }  // namespace
+
+void MovedOnDisplay(HWND hwnd, int x, int y) {
+  Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr || w->Child() || (w->rect.left == x && w->rect.top == y)) return;
+  Place(*w, w->rect.Offset(x - w->rect.left, y - w->rect.top));
+  SendMove(hwnd);
+}
+
 }  // namespace platform::user
 
 using namespace platform;
@@ -208,7 +240,6 @@ BOOL IsWindowVisible(HWND hwnd) {
   return w != nullptr && WindowTable::Get().ShownOnScreen(*w) ? TRUE : FALSE;
 }
 
-// A window's content is not kept when it moves, so it is always drawn anew there.
 void MoveWindow(HWND hwnd, int nLeft, int nTop, int nWidth, int nHeight, BOOL) {
   WindowTable& table = WindowTable::Get();
   Window* w = table.Find(hwnd);
@@ -220,20 +251,10 @@ void MoveWindow(HWND hwnd, int nLeft, int nTop, int nWidth, int nHeight, BOOL) {
       nTop += pc.top;
     }
   }
-  Region covered = w->Visible() ? Covered(*w) : Region();
-  Rect before = w->rect;
-  OffsetTree(*w, nLeft - before.left, nTop - before.top);
-  w->rect.right = w->rect.left + std::max(nWidth, 0);
-  w->rect.bottom = w->rect.top + std::max(nHeight, 0);
-  if (w->Visible()) {
-    Region now = Covered(*w);
-    for (const Rect& r : now.Rects()) covered = covered.Subtract(r);
-    table.InvalidateScreen(now);
-    Uncover(covered);
-  }
-  TellDisplay(*w);
+  Place(*w, Rect{nLeft, nTop, nLeft + nWidth, nTop + nHeight});
+  SendMove(hwnd);
+  if ((w = table.Find(hwnd)) == nullptr) return;
   Rect client = table.ClientRect(*w);
-  Send(hwnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));
   Send(hwnd, WM_SIZE, 0,
        MAKELONG(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
 }

@@ -62,10 +62,12 @@ bool HeadlessDisplay::WaitForInput(std::optional<std::uint32_t> deadline,
     if (!pending_.empty()) {
       events.insert(events.end(), pending_.begin(), pending_.end());
       pending_.clear();
+      idled_ = false;
       return true;
     }
     auto next = actions_.begin();
     if (next != actions_.end() && (!deadline || next->first <= *deadline)) {
+      idled_ = false;
       now_ = std::max(now_, next->first);
       std::function<void()> action = std::move(next->second);
       actions_.erase(next);
@@ -74,15 +76,17 @@ bool HeadlessDisplay::WaitForInput(std::optional<std::uint32_t> deadline,
       return true;
     }
     if (deadline) {
+      idled_ = false;
       now_ = std::max(now_, *deadline);
       return true;
     }
     if (!onIdle_) throw std::logic_error("the program waits for input that never comes");
-    size_t before = actions_.size() + pending_.size();
+    if (idled_) throw std::logic_error("the idle handler gave the program nothing to do");
+    idled_ = true;
+    const size_t before = actions_.size() + pending_.size();
     onIdle_();
-    if (actions_.size() + pending_.size() == before) {
-      throw std::logic_error("the idle handler gave the program nothing to do");
-    }
+    // A handler that scheduled nothing has ended the program, which looks at its queue again.
+    if (actions_.size() + pending_.size() == before) return true;
   }
 }
 

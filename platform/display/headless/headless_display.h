@@ -76,6 +76,7 @@ class HeadlessDisplay : public Display {
   bool grabbed_ = false;
   bool cursorVisible_ = true;
   int ticks_ = 0;
+  bool idled_ = false;  // the idle handler ran and nothing has happened since
 };
 
 }  // namespace platform::display

@@ -58,7 +58,7 @@ void HackBackend::Show(const Rect& r) {
 bool HackBackend::WaitForInput(std::optional<std::uint32_t> deadline, std::vector<InputEvent>&) {
   for (;;) {
     ReadEvents();
-    if (XConnection::Lost() || targetGone_ || signals_.Received()) return false;
+    if (connection_->Lost() || targetGone_ || signals_.Received()) return false;
     int timeout = -1;
     if (deadline) {
       const auto left = static_cast<std::int32_t>(*deadline - Now());
@@ -89,6 +89,6 @@ void HackBackend::ReadEvents() {
 }
 
 // Stopped by xscreensaver, or its window gone: the hack has done its work.
-int HackBackend::EndStatus() const { return XConnection::Lost() ? kStatusDisplayLost : 0; }
+int HackBackend::EndStatus() const { return connection_->Lost() ? kStatusDisplayLost : 0; }
 
 }  // namespace platform::display::x11

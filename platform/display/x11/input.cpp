@@ -10,7 +10,7 @@ bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
                               std::vector<InputEvent>& events) {
   for (;;) {
     ReadEvents();
-    if (XConnection::Lost()) return false;
+    if (connection_->Lost()) return false;
     if (!queued_.empty()) {
       events.insert(events.end(), queued_.begin(), queued_.end());
       queued_.clear();
@@ -57,21 +57,20 @@ void X11Backend::Handle(XEvent& event) {
       constexpr std::array<int, 3> kButtons = {0, 2, 1};
       if (b.button < Button1 || b.button > Button3) break;
       TrackModifiers(b.state);
+      const auto [x, y] = OnScreen(b.window, b.x, b.y, b.x_root, b.y_root);
       Queue({.kind =
                  b.type == ButtonPress ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp,
              .button = kButtons[b.button - Button1],
-             .x = b.x_root,
-             .y = b.y_root,
+             .x = x,
+             .y = y,
              .window = IdOf(b.window)});
       break;
     }
     case MotionNotify: {
       const XMotionEvent& m = event.xmotion;
       TrackModifiers(m.state);
-      Queue({.kind = InputEvent::Kind::MouseMove,
-             .x = m.x_root,
-             .y = m.y_root,
-             .window = IdOf(m.window)});
+      const auto [x, y] = OnScreen(m.window, m.x, m.y, m.x_root, m.y_root);
+      Queue({.kind = InputEvent::Kind::MouseMove, .x = x, .y = y, .window = IdOf(m.window)});
       break;
     }
     case FocusIn:
@@ -94,6 +93,15 @@ void X11Backend::Handle(XEvent& event) {
       break;
     case UnmapNotify:
       if (XWindow* window = FindX(event.xunmap.window)) window->SetViewable(false);
+      break;
+    case ConfigureNotify:
+      HandleConfigure(event.xconfigure);
+      break;
+    case ReparentNotify:
+      HandleReparent(event.xreparent);
+      break;
+    case ClientMessage:
+      HandleClientMessage(event.xclient);
       break;
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
@@ -147,9 +155,12 @@ void X11Backend::TrackModifiers(unsigned state) {
 }
 
 void X11Backend::Queue(InputEvent event) {
-  // Like Windows, one movement stands for all those since the last input was read.
-  if (event.kind == InputEvent::Kind::MouseMove && !queued_.empty() &&
-      queued_.back().kind == InputEvent::Kind::MouseMove && queued_.back().window == event.window) {
+  // Like Windows, one movement stands for all those since the last input was read; so does one
+  // place of a window that the manager drags.
+  const bool replaces =
+      event.kind == InputEvent::Kind::MouseMove || event.kind == InputEvent::Kind::Moved;
+  if (replaces && !queued_.empty() && queued_.back().kind == event.kind &&
+      queued_.back().window == event.window) {
     queued_.back() = event;
     return;
   }

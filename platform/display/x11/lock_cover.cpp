@@ -28,7 +28,7 @@ bool LockCover::Cover() {
   covers_.Show();
   bool keyboard = false;
   bool pointer = false;
-  for (int attempt = 0; attempt < kGrabAttempts && !XConnection::Lost(); ++attempt) {
+  for (int attempt = 0; attempt < kGrabAttempts && !connection_->Lost(); ++attempt) {
     keyboard = keyboard || XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync,
                                          CurrentTime) == GrabSuccess;
     pointer =
@@ -39,7 +39,7 @@ bool LockCover::Cover() {
   }
   XSync(display, False);
   grabbed_ = keyboard || pointer;
-  return keyboard && pointer && !XConnection::Lost();
+  return keyboard && pointer && !connection_->Lost();
 }
 
 void LockCover::Release() {

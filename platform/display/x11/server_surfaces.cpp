@@ -56,7 +56,7 @@ bool ServerSurfaces::Possible(const XConnection& connection, const FrameImage& i
 
 SurfaceId ServerSurfaces::Create(int width, int height) {
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767 ||
-      std::int64_t{width} * height * 4 > kMaxBytes || XConnection::Lost()) {
+      std::int64_t{width} * height * 4 > kMaxBytes || connection_.Lost()) {
     return 0;
   }
   ServerPixmap made{.width = width, .height = height};

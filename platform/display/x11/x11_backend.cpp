@@ -51,7 +51,10 @@ void X11Backend::UpdateWindow(const TopLevelWindow& window) {
   const bool wantedFocus = x != nullptr && x->state().wantsFocus;
   if (x == nullptr) {
     const Cursor cursor = cursorHidden_ ? connection_->invisibleCursor() : None;
-    windows_.insert(windows_.begin(), std::make_unique<XWindow>(*connection_, window, cursor));
+    const XWindow* owner = window.owner != 0 ? Find(window.owner) : nullptr;
+    windows_.insert(windows_.begin(),
+                    std::make_unique<XWindow>(*connection_, window, cursor,
+                                              owner != nullptr ? owner->xid() : None, icon_));
     x = windows_.front().get();
   }
   const TopLevelWindow& was = x->state();

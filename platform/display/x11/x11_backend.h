@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "display/display.h"
@@ -34,6 +35,7 @@ class X11Backend final : public Display {
   void UpdateWindow(const TopLevelWindow& window) override;
   void DestroyWindow(std::uint32_t id) override;
   void GrabInput() override;
+  void SetProgramIcon(const ProgramIcon& icon) override { icon_ = icon; }
   bool LockInput(std::string& error) override;
 
   void GetCursorPos(int& x, int& y) override;
@@ -45,6 +47,9 @@ class X11Backend final : public Display {
 
   bool WaitForInput(std::optional<std::uint32_t> deadline,
                     std::vector<InputEvent>& events) override;
+
+  // Saver mode keeps the server's own screen saver from starting over the program's.
+  void TickDone() override;
 
  private:
   XWindow* Find(std::uint32_t id);
@@ -80,11 +85,22 @@ class X11Backend final : public Display {
   void TrackModifiers(unsigned state);
   void ReportFocus();
 
+  // Where the server or the window manager put a window (configure.cpp).
+  void HandleConfigure(const XConfigureEvent& configure);
+  void HandleReparent(const XReparentEvent& reparent);
+  void FollowPlace(XWindow& window);
+  void Placed(XWindow& window, int x, int y);
+  void HandleClientMessage(const XClientMessageEvent& message);
+  // Where the point (x, y) of the window `xid` is on the screen, by where the program's window
+  // stands; (rootX, rootY) for a window that is not the program's.
+  std::pair<int, int> OnScreen(Window xid, int x, int y, int rootX, int rootY);
+
   std::unique_ptr<XConnection> connection_;
   FrameImage image_;
   ScreenCovers otherScreens_;
   std::vector<std::unique_ptr<XWindow>> windows_;
   std::optional<ServerSurfaces> surfaces_;  // when the server's pixels are the framebuffer's
+  ProgramIcon icon_;
   std::chrono::steady_clock::time_point start_;
 
   std::vector<InputEvent> queued_;

@@ -9,7 +9,6 @@
 namespace platform::display::x11 {
 namespace {
 
-bool g_lost = false;
 bool g_requestFailed = false;
 
 int OnProtocolError(::Display*, XErrorEvent*) {
@@ -17,26 +16,27 @@ int OnProtocolError(::Display*, XErrorEvent*) {
   return 0;
 }
 
-// The server has gone away. Say so once; the program then ends in its own way, through
-// WaitForInput, which sees Lost().
-int OnConnectionLost(::Display*) {
-  if (!g_lost) std::fputs("quarbel: lost the connection to the X display\n", stderr);
-  g_lost = true;
-  return 0;
-}
-
-// Xlib calls this after the handler above, and would end the process if it were not set. Since
-// libX11 1.7 a handler that returns makes the failed call, and every later one on the broken
-// connection, return at once with nothing done.
-void ContinueWithoutServer(::Display*, void*) {}
+// Instead of Xlib's own message: ours comes from ContinueWithoutServer.
+int OnConnectionLost(::Display*) { return 0; }
 
 Atoms InternAtoms(::Display* display) {
-  std::array<char*, 4> names = {const_cast<char*>("_NET_WM_NAME"), const_cast<char*>("UTF8_STRING"),
-                                const_cast<char*>("_MOTIF_WM_HINTS"),
-                                const_cast<char*>("_NET_ACTIVE_WINDOW")};
-  std::array<Atom, 4> atoms{};
-  XInternAtoms(display, names.data(), names.size(), False, atoms.data());
-  return {atoms[0], atoms[1], atoms[2], atoms[3]};
+  // In the order of Atoms' members.
+  std::array<const char*, 12> names = {"_NET_WM_NAME",
+                                       "UTF8_STRING",
+                                       "_MOTIF_WM_HINTS",
+                                       "_NET_ACTIVE_WINDOW",
+                                       "WM_PROTOCOLS",
+                                       "WM_DELETE_WINDOW",
+                                       "_NET_WM_WINDOW_TYPE",
+                                       "_NET_WM_WINDOW_TYPE_DIALOG",
+                                       "_NET_WM_WINDOW_TYPE_NORMAL",
+                                       "_NET_WM_STATE",
+                                       "_NET_WM_STATE_SKIP_TASKBAR",
+                                       "_NET_WM_ICON"};
+  std::array<Atom, names.size()> atoms{};
+  XInternAtoms(display, const_cast<char**>(names.data()), names.size(), False, atoms.data());
+  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5],
+          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
 }
 
 Cursor MakeInvisibleCursor(::Display* display, Window root) {
@@ -78,7 +78,6 @@ std::unique_ptr<XConnection> XConnection::OpenFor(Window target, std::string& er
     error = std::string("cannot open display ") + (name != nullptr && *name ? name : "(none)");
     return nullptr;
   }
-  XSetIOErrorExitHandler(display, ContinueWithoutServer, nullptr);
   const Window window = target != None ? target : DefaultRootWindow(display);
   XWindowAttributes attributes{};
   g_requestFailed = false;
@@ -91,7 +90,9 @@ std::unique_ptr<XConnection> XConnection::OpenFor(Window target, std::string& er
     XCloseDisplay(display);
     return nullptr;
   }
-  return std::unique_ptr<XConnection>(new XConnection(display, window, attributes));
+  std::unique_ptr<XConnection> connection(new XConnection(display, window, attributes));
+  XSetIOErrorExitHandler(display, &XConnection::ContinueWithoutServer, connection.get());
+  return connection;
 }
 
 XConnection::XConnection(::Display* display, Window target, const XWindowAttributes& attributes)
@@ -142,6 +143,14 @@ bool XConnection::SyncSucceeded() {
   return succeeded;
 }
 
-bool XConnection::Lost() { return g_lost; }
+// The server has gone away. Say so once; the program then ends in its own way, through
+// WaitForInput, which sees Lost(). Xlib calls this after the handler above, and would end the
+// process if it were not set. Since libX11 1.7 a handler that returns makes the failed call, and
+// every later one on the broken connection, return at once with nothing done.
+void XConnection::ContinueWithoutServer(::Display*, void* connection) {
+  XConnection& c = *static_cast<XConnection*>(connection);
+  if (!c.lost_) std::fputs("quarbel: lost the connection to the X display\n", stderr);
+  c.lost_ = true;
+}
 
 }  // namespace platform::display::x11

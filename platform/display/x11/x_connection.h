@@ -14,6 +14,14 @@ struct Atoms {
   Atom utf8String;
   Atom motifWmHints;
   Atom netActiveWindow;
+  Atom wmProtocols;
+  Atom wmDeleteWindow;
+  Atom netWmWindowType;
+  Atom netWmWindowTypeDialog;
+  Atom netWmWindowTypeNormal;
+  Atom netWmState;
+  Atom netWmStateSkipTaskbar;
+  Atom netWmIcon;
 };
 
 class XConnection {
@@ -55,13 +63,14 @@ class XConnection {
 
   // True once the server has gone away. Xlib calls then return at once with nothing done, and
   // the program must end; freeing what the client holds still works.
-  static bool Lost();
+  bool Lost() const { return lost_; }
 
   // Why the pixels of the connection's visual cannot be drawn in; empty when they can.
   std::string UnsupportedFormat() const;
 
  private:
   XConnection(::Display* display, Window target, const XWindowAttributes& attributes);
+  static void ContinueWithoutServer(::Display* display, void* connection);
 
   ::Display* display_;
   Window target_;
@@ -74,6 +83,7 @@ class XConnection {
   GC gc_;
   Cursor invisibleCursor_;
   Atoms atoms_;
+  bool lost_ = false;
 };
 
 }  // namespace platform::display::x11

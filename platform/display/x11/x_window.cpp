@@ -26,7 +26,8 @@ void SetProperty(::Display* display, Window window, Atom name, Atom type,
 
 }  // namespace
 
-XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor cursor)
+XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor cursor, Window owner,
+                 const ProgramIcon& icon)
     : connection_(connection), state_(window) {
   ::Display* display = connection.display();
   XSetWindowAttributes attributes{};
@@ -49,6 +50,7 @@ XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor c
   XSetWMHints(display, xid_, &hints);
   SetTitle(window.title);
   SetClass(window.className);
+  SetManagerHints(window, owner, icon);
   if (!window.topmost) SetManaged(true);
 }
 
@@ -112,6 +114,10 @@ void XWindow::TakeFocus() {
              &event);
 }
 
+void XWindow::Placed(int x, int y) {
+  state_.bounds = state_.bounds.Offset(x - state_.bounds.left, y - state_.bounds.top);
+}
+
 void XWindow::SetTitle(const std::string& title) {
   ::Display* display = connection_.display();
   SetProperty(display, xid_, XA_WM_NAME, XA_STRING, Latin1FromAnsi(title));
@@ -144,7 +150,10 @@ void XWindow::SetManaged(bool managed) {
 
 void XWindow::SetSizeHints(const Rect& bounds) {
   XSizeHints hints{};
-  hints.flags = USPosition | PPosition | PSize | PMinSize | PMaxSize;
+  // Static gravity: the position is that of the window itself, not of a frame that the manager
+  // may put around it.
+  hints.flags = USPosition | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+  hints.win_gravity = StaticGravity;
   hints.x = bounds.left;
   hints.y = bounds.top;
   hints.width = hints.min_width = hints.max_width = static_cast<int>(Extent(bounds.Width()));

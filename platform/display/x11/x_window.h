@@ -14,7 +14,9 @@ namespace platform::display::x11 {
 
 class XWindow {
  public:
-  XWindow(XConnection& connection, const TopLevelWindow& window, Cursor cursor);
+  // `owner` is the X window of the window that owns this one, None for none.
+  XWindow(XConnection& connection, const TopLevelWindow& window, Cursor cursor, Window owner,
+          const ProgramIcon& icon);
   ~XWindow();
   XWindow(const XWindow&) = delete;
   XWindow& operator=(const XWindow&) = delete;
@@ -34,12 +36,18 @@ class XWindow {
   void SetCursor(Cursor cursor);
   // Gives the window the keyboard focus; asks the window manager to activate a managed one.
   void TakeFocus();
+  // The window manager, or the server, put the window's top-left corner at (x, y) on the screen.
+  void Placed(int x, int y);
 
  private:
   void SetTitle(const std::string& title);
   void SetClass(const std::string& className);
   void SetManaged(bool managed);
   void SetSizeHints(const Rect& bounds);
+  // What a window manager is told of the window besides its title and class: that the program
+  // takes part in WM_DELETE_WINDOW, the owner, whether it is a dialog, that owned windows stay
+  // off the task bar, and the program's icon.
+  void SetManagerHints(const TopLevelWindow& window, Window owner, const ProgramIcon& icon);
 
   XConnection& connection_;
   Window xid_;

@@ -1,0 +1,55 @@
+// A run of the program: the display, GDI's state and the window manager's, made the current
+// ones for as long as the session lives. When it ends, the windows still there are destroyed,
+// the objects still alive freed, and whatever was current before is current again; nothing of
+// the platform outlives it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "display/display.h"
+#include "gdi/gdi_state.h"
+#include "user/user_state.h"
+#include "windows.h"
+
+namespace platform::app {
+
+using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
+
+// Whether the program sees another instance that runs with the same Windows directory (One),
+// or runs beside any number of its kind and sees none (Many).
+enum class Instances { One, Many };
+
+// What a saver does with the display before anything of it shows, when it is the only saver of
+// its Windows directory; false ends the program with kStatusCouldNotLock.
+using BeforeSaver = std::function<bool(display::Display&)>;
+
+class Session {
+ public:
+  // Without a display: GDI and windows in memory only.
+  Session();
+  // The screen is the display's: it holds what the display showed at start, and the desktop.
+  explicit Session(std::unique_ptr<display::Display> display);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs the program with the command line until WinMain returns, then lets go of the icons it
+  // loaded; the status with which the platform ended it, if it did (the display lost, the
+  // recording done, a frame not written), else WinMain's result. The screen is captured once
+  // the instance lock is taken and `beforeSaver` has agreed, so that a saver that cannot lock
+  // shows nothing.
+  int Run(const std::string& commandLine, WinMainProc winMain, Instances instances = Instances::One,
+          const BeforeSaver& beforeSaver = {});
+
+ private:
+  std::unique_ptr<display::Display> display_;
+  std::unique_ptr<gdi::GdiState> gdi_;
+  std::unique_ptr<user::UserState> user_;
+  display::Display* previousDisplay_;
+  gdi::GdiState* previousGdi_;
+  user::UserState* previousUser_;
+};
+
+}  // namespace platform::app
