@@ -63,9 +63,9 @@ const Rect kScreenBounds{0, 0, kScreenWidth, kScreenHeight};
 
 platform::gdi::DcGeometry WholeScreen() { return {.clip = Region(kScreenBounds)}; }
 
-// A surface of one kind holding a picture. A bitmap made for the screen is put on the display
-// by a copy from the screen; the screen's part at (`x`, 0) is drawn partly by the display and
-// partly in memory.
+// A surface of one kind holding a picture. A bitmap made for the screen goes on the display
+// when it is copied onto the screen a second time; the screen's part at (`x`, 0) is drawn partly by
+// the display and partly in memory.
 class Side {
  public:
   Side(Kind kind, const std::vector<COLORREF>& picture, ScreenDc& screen, int x)
@@ -77,9 +77,10 @@ class Side {
       return;
     }
     if (kind == Kind::DisplayBitmap) {
-      Paint(screen.dc(), x, picture);
       MakeDisplayBitmap();
-      BitBlt(dc_, 0, 0, kWidth, kHeight, screen.dc(), x, 0, SRCCOPY);
+      Paint(dc_, 0, picture);
+      BitBlt(screen.dc(), x, 0, kWidth, kHeight, dc_, 0, 0, SRCCOPY);
+      BitBlt(screen.dc(), x, 0, kWidth, kHeight, dc_, 0, 0, SRCCOPY);
       return;
     }
     // Drawn by the display from a bitmap on it, then its top row in memory.
@@ -206,10 +207,21 @@ class DisplaySurfacesTest : public ::testing::Test {
   std::unique_ptr<ScreenDc> screen_;
 };
 
-TEST_F(DisplaySurfacesTest, BitmapsMadeForTheScreenGoOnTheDisplayWhenCopiedFromIt) {
+TEST_F(DisplaySurfacesTest, BitmapsMadeForTheScreenGoOnTheDisplayWhenCopiedOntoItAgain) {
   Side bitmap(Kind::DisplayBitmap, Picture(1), *screen_, 0);
   EXPECT_TRUE(bitmap.OnDisplay());
   EXPECT_EQ(bitmap.Pixels(), Picture(1));
+  // A bitmap in memory copied from what the program drew on the screen in memory stays there.
+  HDC dc = CreateCompatibleDC(screen_->dc());
+  HBITMAP made = CreateCompatibleBitmap(screen_->dc(), kWidth, kHeight);
+  HGDIOBJ old = SelectObject(dc, made);
+  SetPixel(screen_->dc(), 40, 0, RGB(1, 2, 3));
+  BitBlt(dc, 0, 0, 1, 1, screen_->dc(), 40, 0, SRCCOPY);
+  EXPECT_EQ(platform::gdi::ObjectTable::Get().Find<platform::gdi::Bitmap>(made.value)->OnDisplay(),
+            0u);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(1, 2, 3));
+  DeleteObject(SelectObject(dc, old));
+  DeleteDC(dc);
 }
 
 struct Pair {

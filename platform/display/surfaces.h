@@ -38,6 +38,11 @@ class Surfaces {
   // Makes the framebuffer hold what the screen shows within `area`: what the display drew
   // there is read back into it.
   virtual void SyncScreen(const Region& area) = 0;
+  // Before the program sets every pixel of `area` in the framebuffer: what the display drew
+  // there is dropped, not read back.
+  virtual void ForgetScreen(const Region& area) = 0;
+  // Whether the display drew any pixel of `area` on the screen since it was last synced.
+  virtual bool DrewOnScreen(const Region& area) const = 0;
 
   // Within `area` of `dest`, combines each pixel with the pixel of `source` at (dx, dy) from it.
   virtual void Copy(SurfaceId dest, const Region& area, SurfaceId source, int dx, int dy,

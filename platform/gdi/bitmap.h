@@ -77,6 +77,9 @@ class Bitmap {
   bool Displayable() const { return displayable_ != nullptr; }
   // The bitmap's surface on the display, 0 while its pixels are in memory.
   display::SurfaceId OnDisplay() const { return surface_.id(); }
+  // Counts the blits of the bitmap onto the screen; true from the second on, when it is worth
+  // putting on the display once rather than copying in memory each time.
+  bool CopiedOntoScreenAgain() { return ++screenCopies_ > 1; }
   // Moves the pixels onto the display, without them when the caller is about to set every
   // pixel; false, and the bitmap stays in memory for good, when the display refuses.
   bool MoveToDisplay(bool overwritten);
@@ -104,6 +107,7 @@ class Bitmap {
   SharedImage shared_;
   display::Surfaces* displayable_ = nullptr;
   DisplaySurface surface_;
+  int screenCopies_ = 0;
 };
 
 }  // namespace platform::gdi

@@ -59,19 +59,25 @@ bool BlitOnDisplay(const DisplayBlit& blit) {
     source = EndOf(*blit.source);
     if (!source || source->bitmap == dest->bitmap) return false;
   }
-  // The screen is drawn on by the display only from what the display holds; bitmaps in memory
-  // are drawn on it in memory, and shown as any drawing in memory is.
-  const bool fromDisplay = !source || source->OnDisplay();
-  if (!dest->bitmap && !fromDisplay) return false;
-  if (dest->bitmap && !dest->OnDisplay() && !(source && source->OnDisplay())) return false;
-
   const Rect destRect = blit.destRect.Offset(dest->originX, dest->originY);
   Region area = dest->clip.Intersect(destRect);
   if (!dest->bitmap) {
+    // The screen is drawn on by the display only from a bitmap on the display, where the
+    // program's windows show it; a bitmap in memory goes there when it is copied onto the
+    // screen again. Fills and bitmaps in memory are drawn in memory, and shown as any drawing
+    // in memory is.
+    if (!source || !source->bitmap) return false;
     Region hidden = area;
     const Region shown = surfaces->ScreenShown();
     for (const Rect& r : shown.Rects()) hidden = hidden.Subtract(r);
     if (!hidden.Empty()) return false;
+    if (!source->OnDisplay()) {
+      if (!source->bitmap->Displayable() || !source->bitmap->CopiedOntoScreenAgain() ||
+          !source->bitmap->MoveToDisplay(false)) {
+        return false;
+      }
+      source->id = source->bitmap->OnDisplay();
+    }
   }
   int dx = 0;
   int dy = 0;
@@ -83,6 +89,12 @@ bool BlitOnDisplay(const DisplayBlit& blit) {
   }
   if (area.Empty()) return true;
   if (dest->bitmap && !dest->OnDisplay()) {
+    // A bitmap in memory goes on the display for what the display drew: a bitmap there, or
+    // the screen where the display drew it.
+    const bool fromDisplay =
+        source &&
+        (source->bitmap ? source->OnDisplay() : surfaces->DrewOnScreen(area.Offset(dx, dy)));
+    if (!fromDisplay) return false;
     const bool overwritten = !blit.op.UsesDest() && Covers(area, dest->bounds);
     if (!dest->bitmap->MoveToDisplay(overwritten)) return false;
     dest->id = dest->bitmap->OnDisplay();

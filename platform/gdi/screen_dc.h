@@ -36,6 +36,10 @@ class Screen {
   void Sync(const Region& area) const {
     if (surfaces_) surfaces_->SyncScreen(area);
   }
+  // Before drawing in memory that sets every pixel of `area` without reading it.
+  void Forget(const Region& area) const {
+    if (surfaces_) surfaces_->ForgetScreen(area);
+  }
 
   // The parts of the screen changed since the last call; drawing marks them. Far-apart
   // changes stay apart, so that only what changed needs showing.

@@ -29,7 +29,11 @@ std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten, const Rect&
     t.originY = g.originY;
     t.clip = g.clip.Intersect(t.surface.Bounds());
     t.screen = true;
-    Screen::Get().Sync(t.clip.Intersect(t.ToSurface(touched)));
+    const Region overwrittenArea = t.clip.Intersect(t.ToSurface(overwritten));
+    Region read = t.clip.Intersect(t.ToSurface(touched));
+    for (const Rect& r : overwrittenArea.Rects()) read = read.Subtract(r);
+    Screen::Get().Forget(overwrittenArea);
+    Screen::Get().Sync(read);
   } else if (Bitmap* bitmap = BitmapOf(*dc)) {
     const Rect bounds{0, 0, bitmap->Width(), bitmap->Height()};
     t.surface =

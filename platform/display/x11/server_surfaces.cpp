@@ -164,6 +164,12 @@ void ServerSurfaces::SyncScreen(const Region& area) {
   drawn_ = Minus(drawn_, area);
 }
 
+void ServerSurfaces::ForgetScreen(const Region& area) { drawn_ = Minus(drawn_, area); }
+
+bool ServerSurfaces::DrewOnScreen(const Region& area) const {
+  return !drawn_.Intersect(area).Empty();
+}
+
 void ServerSurfaces::Copy(SurfaceId dest, const Region& area, SurfaceId source, int dx, int dy,
                           PlaneOp op) {
   Refresh(dest, area, op);

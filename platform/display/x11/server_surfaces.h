@@ -33,6 +33,8 @@ class ServerSurfaces final : public Surfaces {
   void Destroy(SurfaceId surface) override;
   Region ScreenShown() const override;
   void SyncScreen(const Region& area) override;
+  void ForgetScreen(const Region& area) override;
+  bool DrewOnScreen(const Region& area) const override;
   void Copy(SurfaceId dest, const Region& area, SurfaceId source, int dx, int dy,
             PlaneOp op) override;
   void Put(SurfaceId dest, const Region& area, const Rect& at, const std::uint32_t* pixels,
