@@ -52,9 +52,10 @@ void X11Backend::UpdateWindow(const TopLevelWindow& window) {
   if (x == nullptr) {
     const Cursor cursor = cursorHidden_ ? connection_->invisibleCursor() : None;
     const XWindow* owner = window.owner != 0 ? Find(window.owner) : nullptr;
-    windows_.insert(windows_.begin(),
-                    std::make_unique<XWindow>(*connection_, window, cursor,
-                                              owner != nullptr ? owner->xid() : None, icon_));
+    windows_.insert(
+        windows_.begin(),
+        std::make_unique<XWindow>(*connection_, window, cursor,
+                                  owner != nullptr ? owner->xid() : None, icon_, userTime_));
     x = windows_.front().get();
   }
   const TopLevelWindow& was = x->state();
@@ -116,12 +117,8 @@ void X11Backend::Restack() {
 }
 
 void X11Backend::Focus(XWindow& window) {
-  if (window.viewable()) {
-    window.TakeFocus();
-    focusWanted_ = 0;
-  } else {
-    focusWanted_ = window.state().id;
-  }
+  focusWanted_ = window.state().id;
+  if (window.viewable()) window.TakeFocus(userTime_, focused_);
 }
 
 }  // namespace platform::display::x11

@@ -60,6 +60,9 @@ class X11Backend final : public Display {
   // top; they are raised above everything else.
   void MoveToTop(XWindow& window);
   void Restack();
+  // Asks for the focus for the window; it stays wanted until the server says the window has it,
+  // so that a window manager that takes the window into a frame, or that was not ready for the
+  // first request, is asked again once it shows the window.
   void Focus(XWindow& window);
   // While a saver-mode window is on the screen, the other X screens are covered black.
   void CoverOtherScreens();
@@ -83,6 +86,8 @@ class X11Backend final : public Display {
   void HandleFocus(const XFocusChangeEvent& focus);
   void Queue(InputEvent event);
   void TrackModifiers(unsigned state);
+  // The user pressed a key or a button at `time` in the window `xid`.
+  void UserActed(Window xid, Time time);
   void ReportFocus();
 
   // Where the server or the window manager put a window (configure.cpp).
@@ -110,7 +115,8 @@ class X11Backend final : public Display {
 
   Window focused_ = None;            // the program's window that has the keyboard focus
   std::uint32_t focusReported_ = 0;  // the window last reported to have it; 0 after FocusOut
-  std::uint32_t focusWanted_ = 0;    // a window to focus once the server has mapped it
+  std::uint32_t focusWanted_ = 0;    // a window that should have the focus and does not yet
+  Time userTime_ = CurrentTime;      // the user's last key or click in the program
   bool cursorHidden_ = false;
 
   bool grabWanted_ = false;
