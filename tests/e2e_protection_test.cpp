@@ -41,7 +41,7 @@ class ProtectionOnX : public ::testing::Test {
     auto process = std::make_unique<ChildProcess>(
         std::vector<std::string>{QUARBEL_BINARY, commandLine},
         std::vector<std::string>{"DISPLAY=" + server_.name(),
-                                 "QUARBEL_WINDIR=" + windir_.path().string()},
+                                 "QUARBEL_WINDIR=" + windir_.path().string(), surfaces_},
         output_.path() / ("quarbel-" + std::to_string(++started_) + ".txt"));
     EXPECT_TRUE(process->Started());
     return process;
@@ -103,7 +103,23 @@ class ProtectionOnX : public ::testing::Test {
     return "wait status " + std::to_string(*status);
   }
 
+  // What the dialog box on the screen shows.
+  std::optional<x11test::Screenshot> DialogPicture() {
+    for (const x11test::TopWindow& w : server_.MappedWindows()) {
+      if (w.windowClass != kDialogClass) continue;
+      const x11test::Screenshot shot = server_.Shoot();
+      x11test::Screenshot part{.width = w.width, .height = w.height, .pixels = {}};
+      for (int y = w.y; y < w.y + w.height; ++y) {
+        for (int x = w.x; x < w.x + w.width; ++x) part.pixels.push_back(shot.At(x, y));
+      }
+      return part;
+    }
+    return std::nullopt;
+  }
+
   XvfbServer server_{640, 480};
+  // Unset: the X server draws what it can; "QUARBEL_MEMORY_SURFACES=1": all is drawn in memory.
+  std::string surfaces_ = "QUARBEL_MEMORY_SURFACES";
   x11test::TempDir windir_;
   x11test::TempDir output_;
   int started_ = 0;
@@ -193,6 +209,34 @@ TEST_F(ProtectionOnX, ANewUserSetsChangesAndClearsThePassword) {
   ASSERT_TRUE(DialogsShown(1));
   ASSERT_TRUE(Keys({"Return"}));
   EXPECT_EQ(Outcome(saver->Wait()), "exit status 0");
+}
+
+TEST_F(ProtectionOnX, ThePasswordDialogOverTheWalkLooksTheSameWithEverythingDrawnInMemory) {
+  WriteIni("[ScreenSaver.Quarbel]\nPWProtected=1\n[ScreenSaver]\nPassword=" + Stored("Geheim") +
+           "\n");
+  std::optional<x11test::Screenshot> drawnByServer;
+  for (const char* setting : {"QUARBEL_MEMORY_SURFACES", "QUARBEL_MEMORY_SURFACES=1"}) {
+    surfaces_ = setting;
+    auto saver = Start("/s");
+    ASSERT_TRUE(SaverShown()) << setting;
+    ASSERT_TRUE(Keys({"x"}));
+    ASSERT_TRUE(DialogsShown(1)) << setting;
+    std::optional<x11test::Screenshot> last;
+    // The caret blinks: the second dialog must come to look as the first did at some moment.
+    const bool shown = PollUntil([&] {
+      std::optional<x11test::Screenshot> shot = DialogPicture();
+      if (!shot) return false;
+      const bool done = drawnByServer ? shot->pixels == drawnByServer->pixels
+                                      : last && shot->pixels == last->pixels;
+      last = shot;
+      return done;
+    });
+    ASSERT_TRUE(shown) << setting;
+    if (!drawnByServer) drawnByServer = last;
+    ASSERT_TRUE(Type("Geheim"));
+    ASSERT_TRUE(Keys({"Return"}));
+    EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << setting;
+  }
 }
 
 }  // namespace

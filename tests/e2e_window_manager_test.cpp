@@ -1,9 +1,12 @@
-// Configuration mode on an Xvfb of the test's own, typed with xdotool while the pointer rests on
-// the desktop, so that keys go where the X focus is: the keyboard comes back to the owner
-// whenever a secondary window closes, and a window manager's close is the dialog's Cancel.
+// Configuration mode on an Xvfb of the test's own, with no window manager and under openbox,
+// typed with xdotool while the pointer rests on the desktop, so that keys go where the X focus
+// is: a new dialog has the focus, the keyboard comes back to the owner whenever a secondary
+// window closes, clicks land where the controls are drawn, also after the manager moved the
+// dialog, and a window manager's close is the dialog's Cancel.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "x11_test_support.h"
 
@@ -24,12 +28,49 @@ using x11test::XvfbServer;
 constexpr char kDialogClass[] = "#32770";
 constexpr char kHelpClass[] = "QuarbelHelp";
 
+// Where the configuration dialog draws its controls, from the top-left corner of its window.
+struct Point {
+  int x, y;
+};
+constexpr Point kOkButton{85, 192};
+constexpr Point kCancelButton{237, 192};
+constexpr Point kProtectedBox{28, 246};
+constexpr Point kSetPasswordButton{222, 246};
+
+enum class Manager { kNone, kOpenbox };
+
+std::string NameOf(Manager manager) { return manager == Manager::kNone ? "NoManager" : "Openbox"; }
+
+void PrintTo(Manager manager, std::ostream* out) { *out << NameOf(manager); }
+
+// Letters and digits of `name`, for a test's name.
+std::string Alphanumeric(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  }
+  return out;
+}
+
 class ConfigurationOnX : public ::testing::Test {
  public:
   void SetUp() override {
     ASSERT_FALSE(x11test::FindTool("xdotool").empty())
         << "xdotool is not installed (Debian package xdotool)";
     ASSERT_TRUE(server_.Running()) << server_.error();
+  }
+
+  // Starts the window manager on the test's server and waits until it is ready for windows.
+  void Manage(Manager manager) {
+    if (manager == Manager::kNone) return;
+    const std::string openbox = x11test::FindTool("openbox");
+    ASSERT_FALSE(openbox.empty()) << "openbox is not installed (Debian package openbox)";
+    manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{openbox, "--sm-disable"},
+                                              std::vector<std::string>{"DISPLAY=" + server_.name()},
+                                              output_.path() / "openbox.txt");
+    ASSERT_TRUE(manager_->Started());
+    ASSERT_TRUE(PollUntil([&] { return server_.ManagerReady() && server_.ManagerTakesWindows(); }))
+        << "openbox is not ready";
   }
 
   std::unique_ptr<ChildProcess> Start() {
@@ -55,11 +96,39 @@ class ConfigurationOnX : public ::testing::Test {
     return PollUntil([&] { return Shown(windowClass).size() == count; });
   }
 
+  // The program's window of the class that is not among `others`.
+  std::optional<TopWindow> ShownBesides(const std::string& windowClass,
+                                        const std::vector<Window>& others) {
+    for (const TopWindow& w : Shown(windowClass)) {
+      if (std::find(others.begin(), others.end(), w.id) == others.end()) return w;
+    }
+    return std::nullopt;
+  }
+
+  // Waits until the window has the keyboard focus.
+  bool FocusOn(Window window) {
+    return PollUntil([&] { return server_.Focus() == window; });
+  }
+
+  // Clicks the left button at `at` in the window, at the place where the server has it now.
+  bool Click(const TopWindow& window, Point at) {
+    return x11test::Xdotool(server_.name(), {"mousemove", std::to_string(window.x + at.x),
+                                             std::to_string(window.y + at.y), "click", "1"});
+  }
+
   bool Keys(const std::vector<std::string>& keys) {
     std::vector<std::string> command = {"key", "--delay", "30"};
     command.insert(command.end(), keys.begin(), keys.end());
     return x11test::Xdotool(server_.name(), command);
   }
+
+  // Moves the window, a frame or the client, with its top-left corner to (x, y): a frame moves
+  // at once, a managed client's move is asked of the manager.
+  bool MoveWindow(Window window, int x, int y) {
+    return x11test::Xdotool(server_.name(), {"windowmove", std::to_string(window),
+                                             std::to_string(x), std::to_string(y)});
+  }
+  Window FrameOf(Window client) { return server_.FrameOf(client); }
 
   bool Type(const std::string& text) {
     return x11test::Xdotool(server_.name(), {"type", "--delay", "30", text});
@@ -87,6 +156,7 @@ class ConfigurationOnX : public ::testing::Test {
   XvfbServer server_{640, 480};
   x11test::TempDir windir_;
   x11test::TempDir output_;
+  std::unique_ptr<ChildProcess> manager_;  // ended before the server
 };
 
 // How a secondary window is opened over the change-password dialog or the configuration dialog
@@ -101,28 +171,40 @@ struct SecondaryWindow {
 void PrintTo(const SecondaryWindow& w, std::ostream* out) { *out << w.name; }
 
 class KeyboardAfter : public ConfigurationOnX,
-                      public ::testing::WithParamInterface<SecondaryWindow> {
+                      public ::testing::WithParamInterface<std::tuple<Manager, SecondaryWindow>> {
  public:
   // The change-password dialog, opened from the configuration dialog: Kenn&wortschutz on
-  // enables its button.
+  // enables its button. The new dialog has the focus.
   void OpenChangePassword() {
     ASSERT_TRUE(Keys({"alt+w", "alt+k"}));
     ASSERT_TRUE(WindowsShown(kDialogClass, 2)) << "no change-password dialog";
+    std::optional<TopWindow> dialog = ShownBesides(kDialogClass, {configuration_});
+    ASSERT_TRUE(dialog);
+    changePassword_ = dialog->id;
+    ASSERT_TRUE(FocusOn(changePassword_)) << "the change-password dialog has not the focus";
     ASSERT_TRUE(ParkPointer());
   }
-  // Escape there goes back to the configuration dialog.
+  // Escape there goes back to the configuration dialog, which has the focus again.
   void CloseChangePassword() {
     ASSERT_TRUE(Keys({"Escape"}));
     ASSERT_TRUE(WindowsShown(kDialogClass, 1))
         << "the keys do not reach the change-password dialog";
+    ASSERT_TRUE(FocusOn(configuration_)) << "the configuration dialog has not the focus again";
   }
+
+  Window configuration_ = None;
+  Window changePassword_ = None;
 };
 
 TEST_P(KeyboardAfter, TheNextKeysReachTheOwner) {
+  Manage(std::get<Manager>(GetParam()));
+  if (HasFatalFailure()) return;
   auto config = Start();
   ASSERT_TRUE(WindowsShown(kDialogClass, 1));
+  configuration_ = Shown(kDialogClass)[0].id;
   ASSERT_TRUE(ParkPointer());
-  GetParam().openAndClose(*this);
+  ASSERT_TRUE(FocusOn(configuration_)) << "the configuration dialog has not the focus";
+  std::get<SecondaryWindow>(GetParam()).openAndClose(*this);
   if (HasFatalFailure()) return;
 
   // Kenn&wortschutz off again, then OK: only keys that reach the configuration dialog write this.
@@ -147,40 +229,134 @@ std::vector<SecondaryWindow> Cases() {
                      ASSERT_TRUE(test.Type("zwei"));
                      ASSERT_TRUE(test.Keys({"Return"}));
                      ASSERT_TRUE(test.WindowsShown(kDialogClass, 3)) << "no message box";
+                     std::optional<TopWindow> box = test.ShownBesides(
+                         kDialogClass, {test.configuration_, test.changePassword_});
+                     ASSERT_TRUE(box);
+                     ASSERT_TRUE(test.FocusOn(box->id)) << "the message box has not the focus";
                      ASSERT_TRUE(test.ParkPointer());
                      ASSERT_TRUE(test.Keys({"Return"}));
                      ASSERT_TRUE(test.WindowsShown(kDialogClass, 2));
+                     ASSERT_TRUE(test.FocusOn(test.changePassword_))
+                         << "the change-password dialog has not the focus again";
                      test.CloseChangePassword();
                    }});
   cases.push_back({"the help window", [](KeyboardAfter& test) {
                      test.OpenChangePassword();
                      ASSERT_TRUE(test.Keys({"alt+h"}));
                      ASSERT_TRUE(test.WindowsShown(kHelpClass, 1)) << "no help window";
+                     ASSERT_TRUE(test.FocusOn(test.Shown(kHelpClass)[0].id))
+                         << "the help window has not the focus";
                      ASSERT_TRUE(test.ParkPointer());
                      ASSERT_TRUE(test.Keys({"Escape"}));
                      ASSERT_TRUE(test.WindowsShown(kHelpClass, 0));
+                     ASSERT_TRUE(test.FocusOn(test.changePassword_))
+                         << "the change-password dialog has not the focus again";
                      test.CloseChangePassword();
                    }});
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Closing, KeyboardAfter, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Closing, KeyboardAfter,
+                         ::testing::Combine(::testing::Values(Manager::kNone, Manager::kOpenbox),
+                                            ::testing::ValuesIn(Cases())),
                          [](const auto& info) {
-                           std::string name = info.param.name;
-                           std::string out;
-                           for (char c : name) {
-                             if (std::isalnum(static_cast<unsigned char>(c))) out += c;
-                           }
-                           return out;
+                           return NameOf(std::get<Manager>(info.param)) + "_" +
+                                  Alphanumeric(std::get<SecondaryWindow>(info.param).name);
                          });
 
-// What a window manager's close sends, WM_DELETE_WINDOW, is the dialog's Cancel.
-TEST_F(ConfigurationOnX, TheManagersCloseIsCancel) {
+class UnderManager : public ConfigurationOnX, public ::testing::WithParamInterface<Manager> {
+ public:
+  // The configuration dialog, shown and with the focus.
+  std::optional<TopWindow> ShowDialog() {
+    Manage(GetParam());
+    if (HasFatalFailure()) return std::nullopt;
+    config_ = Start();
+    EXPECT_TRUE(WindowsShown(kDialogClass, 1));
+    if (Shown(kDialogClass).size() != 1) return std::nullopt;
+    const TopWindow dialog = Shown(kDialogClass)[0];
+    EXPECT_TRUE(ParkPointer());
+    EXPECT_TRUE(FocusOn(dialog.id)) << "the configuration dialog has not the focus";
+    return dialog;
+  }
+
+  std::unique_ptr<ChildProcess> config_;
+};
+
+TEST_P(UnderManager, AClickOnCancelEndsTheDialogAndWritesNothing) {
+  const std::optional<TopWindow> dialog = ShowDialog();
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(Click(*dialog, kCancelButton));
+  EXPECT_EQ(Outcome(config_->Wait()), "exit status 1");
+  EXPECT_FALSE(IniWritten()) << Ini();
+}
+
+// The manager's close, WM_DELETE_WINDOW, is the dialog's Cancel; so is openbox's Alt+F4, which
+// sends it.
+TEST_P(UnderManager, TheManagersCloseIsCancel) {
+  const std::optional<TopWindow> dialog = ShowDialog();
+  ASSERT_TRUE(dialog);
+  server_.SendDeleteWindow(dialog->id);
+  EXPECT_EQ(Outcome(config_->Wait()), "exit status 1");
+  EXPECT_FALSE(IniWritten()) << Ini();
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, UnderManager,
+                         ::testing::Values(Manager::kNone, Manager::kOpenbox),
+                         [](const auto& info) { return NameOf(info.param); });
+
+TEST_F(ConfigurationOnX, OpenboxsAltF4IsCancel) {
+  Manage(Manager::kOpenbox);
+  if (HasFatalFailure()) return;
   auto config = Start();
   ASSERT_TRUE(WindowsShown(kDialogClass, 1));
-  server_.SendDeleteWindow(Shown(kDialogClass)[0].id);
+  ASSERT_TRUE(ParkPointer());
+  ASSERT_TRUE(FocusOn(Shown(kDialogClass)[0].id)) << "the configuration dialog has not the focus";
+  ASSERT_TRUE(Keys({"alt+F4"}));
   EXPECT_EQ(Outcome(config->Wait()), "exit status 1");
   EXPECT_FALSE(IniWritten()) << Ini();
 }
+
+// How openbox comes to move the dialog.
+struct Move {
+  const char* name;
+  std::function<bool(ConfigurationOnX&, Window client, int x, int y)> to;
+};
+
+void PrintTo(const Move& move, std::ostream* out) { *out << move.name; }
+
+class MovedByOpenbox : public ConfigurationOnX, public ::testing::WithParamInterface<Move> {};
+
+TEST_P(MovedByOpenbox, AClickOnTheCheckBoxWhereItIsNowTogglesIt) {
+  Manage(Manager::kOpenbox);
+  if (HasFatalFailure()) return;
+  auto config = Start();
+  ASSERT_TRUE(WindowsShown(kDialogClass, 1));
+  const TopWindow before = Shown(kDialogClass)[0];
+  ASSERT_TRUE(ParkPointer());
+  ASSERT_TRUE(FocusOn(before.id)) << "the configuration dialog has not the focus";
+  const int x = before.x + 150;
+  const int y = before.y + 90;
+  ASSERT_TRUE(GetParam().to(*this, before.id, x, y));
+  ASSERT_TRUE(PollUntil([&] {
+    const std::vector<TopWindow> shown = Shown(kDialogClass);
+    return shown.size() == 1 && shown[0].x == x && shown[0].y == y;
+  })) << "the dialog was not moved";
+
+  // Kenn&wortschutz on enables the button that opens the change-password dialog.
+  const TopWindow after = Shown(kDialogClass)[0];
+  ASSERT_TRUE(Click(after, kProtectedBox));
+  ASSERT_TRUE(Click(after, kSetPasswordButton));
+  EXPECT_TRUE(WindowsShown(kDialogClass, 2)) << "the check box did not enable its button";
+  EXPECT_TRUE(config->Running()) << Outcome(config->Wait());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MovedByOpenbox,
+    ::testing::Values(
+        Move{"its frame moved", [](ConfigurationOnX& test, Window client, int x,
+                                   int y) { return test.MoveWindow(test.FrameOf(client), x, y); }},
+        Move{"the client asking", [](ConfigurationOnX& test, Window client, int x,
+                                     int y) { return test.MoveWindow(client, x, y); }}),
+    [](const auto& info) { return Alphanumeric(info.param.name); });
 
 }  // namespace

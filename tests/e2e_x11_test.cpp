@@ -63,7 +63,7 @@ class SaverOnX : public ::testing::Test {
     auto process = std::make_unique<ChildProcess>(
         std::vector<std::string>{QUARBEL_BINARY, commandLine},
         std::vector<std::string>{"DISPLAY=" + server.name(),
-                                 "QUARBEL_WINDIR=" + windir_.path().string()},
+                                 "QUARBEL_WINDIR=" + windir_.path().string(), surfaces_},
         output_.path() / ("quarbel-" + std::to_string(++started_) + ".txt"));
     EXPECT_TRUE(process->Started());
     return process;
@@ -137,6 +137,8 @@ class SaverOnX : public ::testing::Test {
   }
 
   XvfbServer server_{kWidth, kHeight};
+  // Unset: the X server draws what it can; "QUARBEL_MEMORY_SURFACES=1": all is drawn in memory.
+  std::string surfaces_ = "QUARBEL_MEMORY_SURFACES";
   x11test::TempDir windir_;
   x11test::TempDir output_;
   int started_ = 0;
@@ -161,6 +163,46 @@ TEST_F(SaverOnX, ShowsThePictureComingBackFromTheRightWithTheManAndThePrompt) {
 // Every TrueColor depth: the colours of the screen go through the framebuffer and come back as
 // they were.
 class SaverAtDepth : public SaverOnX, public ::testing::WithParamInterface<int> {};
+
+// What the X server draws of the walk and what the program draws in memory are the same.
+class SaverDrawnBy : public SaverOnX, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SaverDrawnBy, ShowsTheWalkOverTheScreenAsItWas) {
+  surfaces_ = GetParam();
+  const Screenshot desktop = server_.Shoot();
+  auto saver = Start("/s");
+  WalkRight(server_, desktop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, SaverDrawnBy,
+                         ::testing::Values("QUARBEL_MEMORY_SURFACES", "QUARBEL_MEMORY_SURFACES=1"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "TheServer" : "Memory");
+                         });
+
+TEST_F(SaverOnX, TheConfigurationDialogLooksTheSameWithEverythingDrawnInMemory) {
+  const Screenshot desktop = server_.Shoot();
+  std::optional<Screenshot> drawnByServer;
+  for (const char* setting : {"QUARBEL_MEMORY_SURFACES", "QUARBEL_MEMORY_SURFACES=1"}) {
+    surfaces_ = setting;
+    auto dialog = Start("-c");
+    std::optional<Screenshot> last;
+    // Once painted, the dialog stands still; the second one must come to look as the first.
+    const bool shown = PollUntil([&] {
+      if (server_.MappedWindows().empty()) return false;
+      std::optional<Screenshot> shot = server_.Shoot();
+      if (shot->pixels == desktop.pixels) return false;
+      const bool done = drawnByServer ? shot->pixels == drawnByServer->pixels
+                                      : last && shot->pixels == last->pixels;
+      last = shot;
+      return done;
+    });
+    ASSERT_TRUE(shown) << setting;
+    if (!drawnByServer) drawnByServer = last;
+    dialog.reset();
+    ASSERT_TRUE(PollUntil([&] { return server_.MappedWindows().empty(); }));
+  }
+}
 
 TEST_P(SaverAtDepth, ShowsThePictureAsTheScreenHadIt) {
   XvfbServer server(kWidth, kHeight, GetParam());

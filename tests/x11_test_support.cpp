@@ -1,5 +1,6 @@
 #include "x11_test_support.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -283,6 +284,77 @@ void XvfbServer::SendDeleteWindow(Window window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(connection_, window, False, NoEventMask, &event);
   XSync(connection_, False);
+}
+
+Window XvfbServer::FrameOf(Window window) {
+  const Window top = DefaultRootWindow(connection_);
+  for (;;) {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(connection_, window, &root, &parent, &children, &count)) return window;
+    if (children != nullptr) XFree(children);
+    if (parent == top || parent == None) return window;
+    window = parent;
+  }
+}
+
+namespace {
+
+// The window that the property `name` of `window` names; None when it names none.
+Window WindowProperty(::Display* display, Window window, Atom name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  Window value = None;
+  if (XGetWindowProperty(display, window, name, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &after, &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1) {
+    value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return value;
+}
+
+}  // namespace
+
+bool XvfbServer::ManagerReady() {
+  if (XGetSelectionOwner(connection_, XInternAtom(connection_, "WM_S0", False)) == None) {
+    return false;
+  }
+  const Atom check = XInternAtom(connection_, "_NET_SUPPORTING_WM_CHECK", False);
+  const Window support = WindowProperty(connection_, DefaultRootWindow(connection_), check);
+  return support != None && WindowProperty(connection_, support, check) == support;
+}
+
+bool XvfbServer::ManagerTakesWindows() {
+  const Window root = DefaultRootWindow(connection_);
+  if (probe_ == None) probe_ = XCreateSimpleWindow(connection_, root, 0, 0, 10, 10, 0, 0, 0);
+  XMapWindow(connection_, probe_);
+  const Atom wmState = XInternAtom(connection_, "WM_STATE", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(connection_, probe_, wmState, 0, 2, False, AnyPropertyType, &type, &format,
+                     &count, &after, &data);
+  if (data != nullptr) XFree(data);
+  if (type == None) return false;
+  XDestroyWindow(connection_, probe_);
+  XSync(connection_, False);
+  probe_ = None;
+  return true;
+}
+
+Window XvfbServer::Focus() {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(connection_, &focus, &revert);
+  return focus;
 }
 
 bool XvfbServer::CanGrabKeyboard() {

@@ -96,6 +96,18 @@ class XvfbServer {
   std::vector<TopWindow> MappedWindows();
   // Sends WM_DELETE_WINDOW to the window, as a window manager's close does.
   void SendDeleteWindow(Window window);
+  // The child of the root window that holds `window`: a window manager's frame around it, or the
+  // window itself.
+  Window FrameOf(Window window);
+  // Whether a window manager runs and is ready: it owns the WM_S0 selection, and the root
+  // window's _NET_SUPPORTING_WM_CHECK names a window of its own that names itself.
+  bool ManagerReady();
+  // Whether the window manager takes new windows in: a window of this test's own, mapped again
+  // on each call, has been given a WM_STATE by it, and is then destroyed. A manager that is
+  // still starting may let a window's map request go unanswered.
+  bool ManagerTakesWindows();
+  // The window that has the keyboard focus.
+  Window Focus();
   // Whether this test's connection can take the keyboard and the pointer (released at once).
   bool CanGrabKeyboard();
   bool CanGrabPointer();
@@ -114,6 +126,7 @@ class XvfbServer {
   std::string name_;
   std::string error_;
   ::Display* connection_ = nullptr;
+  Window probe_ = None;
 };
 
 // Another program's window that has the keyboard focus and counts the keys it is sent.

@@ -1,6 +1,8 @@
 #include "app/session.h"
 
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/saver_mode.h"
@@ -16,6 +18,12 @@ namespace {
 constexpr WORD kInstance = 0x1D0E;
 constexpr WORD kPreviousInstance = 0x1C0E;
 
+// QUARBEL_MEMORY_SURFACES=1 has everything drawn in memory even where the display could draw.
+bool MemorySurfacesForced() {
+  const char* value = std::getenv("QUARBEL_MEMORY_SURFACES");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
 }  // namespace
 
 Session::Session()
@@ -28,7 +36,8 @@ Session::Session()
 Session::Session(std::unique_ptr<display::Display> display) : Session() {
   display_ = std::move(display);
   display::Display::MakeCurrent(display_.get());
-  gdi::Screen::Init(display_->Width(), display_->Height(), display_->Framebuffer());
+  gdi::Screen::Init(display_->Width(), display_->Height(), display_->Framebuffer(),
+                    MemorySurfacesForced() ? nullptr : display_->DisplaySurfaces());
 }
 
 Session::~Session() {

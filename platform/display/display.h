@@ -10,6 +10,7 @@
 
 #include "base/exit_status.h"
 #include "base/region.h"
+#include "display/surfaces.h"
 
 namespace platform::display {
 
@@ -80,8 +81,11 @@ class Display {
   // now: the desktop before any window of the program.
   virtual void CaptureScreen(std::uint32_t* pixels) = 0;
 
-  // Shows the given part of the framebuffer.
+  // Shows the given part of the framebuffer, except what the display drew itself.
   virtual void Present(const std::uint32_t* pixels, const Rect& changed) = 0;
+
+  // The surfaces that this display draws itself; nullptr when everything is drawn in memory.
+  virtual Surfaces* DisplaySurfaces() { return nullptr; }
 
   // Top-level windows of the program: created, changed (moved, shown, hidden, retitled,
   // activated) and destroyed.

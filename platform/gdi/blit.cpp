@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "gdi/display_blit.h"
 #include "gdi/object_table.h"
 #include "gdi/raster_op.h"
 #include "gdi/target.h"
@@ -168,27 +169,37 @@ BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
   const Span sy = Normalise(ySrc, hSrc);
   const Rect destRect{dx.start, dy.start, dx.start + dx.length, dy.start + dy.length};
 
-  const Dc* destDc = ObjectTable::Get().Find<Dc>(hdcDest.value);
+  Dc* destDc = ObjectTable::Get().Find<Dc>(hdcDest.value);
   if (!destDc) return FALSE;
-  std::optional<BlitSource> source;
-  if (op.UsesSource()) {
-    source = SourceOf(hdcSrc);
-    if (!source) return FALSE;
-  }
+  Dc* sourceDc = op.UsesSource() ? ObjectTable::Get().Find<Dc>(hdcSrc.value) : nullptr;
+  if (op.UsesSource() && !sourceDc) return FALSE;
   COLORREF pattern = 0;
   if (op.UsesPattern()) {
     const Brush* brush = ObjectTable::Get().Find<Brush>(destDc->brush.value);
     if (!brush || brush->style == BS_NULL) return TRUE;
     pattern = brush->colour;
   }
+  const bool oneToOne = dx.length == sx.length && dy.length == sy.length &&
+                        dx.mirrored == sx.mirrored && dy.mirrored == sy.mirrored;
+  if ((oneToOne || !sourceDc) && !destRect.Empty() &&
+      BlitOnDisplay({.dest = destDc,
+                     .source = sourceDc,
+                     .destRect = destRect,
+                     .sourceX = sx.start,
+                     .sourceY = sy.start,
+                     .op = op,
+                     .pattern = pattern})) {
+    return TRUE;
+  }
+  const Rect sourceArea{sx.start, sy.start, sx.start + sx.length, sy.start + sy.length};
+  std::optional<BlitSource> source;
+  if (sourceDc) source = SourceOf(hdcSrc, sourceArea);
   // What the blit sets without reading it: the whole rectangle, or where a source is copied one
   // to one, the part of it that has source pixels.
   Rect overwritten;
   if (!op.UsesDest()) {
     overwritten = destRect;
     if (source) {
-      const bool oneToOne = dx.length == sx.length && dy.length == sy.length &&
-                            dx.mirrored == sx.mirrored && dy.mirrored == sy.mirrored;
       overwritten =
           oneToOne
               ? destRect.Intersect(source->surface.Bounds().Offset(
@@ -196,7 +207,7 @@ BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
               : Rect{};
     }
   }
-  std::optional<DrawTarget> target = TargetOf(hdcDest, overwritten);
+  std::optional<DrawTarget> target = TargetOf(hdcDest, overwritten, destRect);
   if (!target) return FALSE;
 
   Job job;
@@ -207,8 +218,7 @@ BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
   std::optional<Snapshot> snapshot;
   if (source) {
     job.source = source->surface;
-    job.sourceRect = Rect{sx.start, sy.start, sx.start + sx.length, sy.start + sy.length}.Offset(
-        source->originX, source->originY);
+    job.sourceRect = sourceArea.Offset(source->originX, source->originY);
     job.mirrorX = dx.mirrored != sx.mirrored;
     job.mirrorY = dy.mirrored != sy.mirrored;
     job.conversion = {.sourceBk = ToPixel(source->dc->bkColour),

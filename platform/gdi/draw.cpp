@@ -64,7 +64,7 @@ using namespace platform::gdi;
 using platform::Rect;
 
 int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
-  const auto t = TargetOf(hdc);
+  const auto t = TargetOf(hdc, {}, lprc ? FromRECT(*lprc) : Rect{});
   const Brush* brush = SolidBrush(hbr);
   if (!t || !lprc || !brush) return 0;
   Fill(*t, t->ToSurface(FromRECT(*lprc)), brush->colour, kPatCopy);
@@ -126,7 +126,7 @@ BOOL LineTo(HDC hdc, int nXEnd, int nYEnd) {
 }
 
 COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
-  const auto t = TargetOf(hdc);
+  const auto t = TargetOf(hdc, {}, {nXPos, nYPos, nXPos + 1, nYPos + 1});
   if (!t) return kInvalidColour;
   const int x = nXPos + t->originX;
   const int y = nYPos + t->originY;
@@ -137,7 +137,7 @@ COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
 }
 
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
-  const auto s = SourceOf(hdc);
+  const auto s = SourceOf(hdc, {nXPos, nYPos, nXPos + 1, nYPos + 1});
   if (!s) return kInvalidColour;
   const int x = nXPos + s->originX;
   const int y = nYPos + s->originY;

@@ -97,7 +97,13 @@ using namespace platform::gdi;
 using platform::Rect;
 
 int DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT* lprc, UINT fuFormat) {
-  const auto t = TargetOf(hdc);
+  Rect touched = kAnywhere;
+  if (fuFormat & DT_CALCRECT) {
+    touched = {};
+  } else if (lprc && !(fuFormat & DT_NOCLIP)) {
+    touched = {lprc->left, lprc->top, lprc->right, lprc->bottom};
+  }
+  const auto t = TargetOf(hdc, {}, touched);
   if (!t || !lprc || (!lpsz && cb != 0)) return 0;
   const std::string_view text(lpsz ? lpsz : "", cb < 0 ? std::strlen(lpsz) : cb);
   const MarkedText shown =

@@ -14,8 +14,9 @@ constexpr std::size_t kMaxDirtyParts = 8;
 
 }  // namespace
 
-void Screen::Init(int width, int height, std::uint32_t* memory) {
+void Screen::Init(int width, int height, std::uint32_t* memory, display::Surfaces* surfaces) {
   Screen& s = Get();
+  s.surfaces_ = surfaces;
   s.width_ = width;
   s.height_ = height;
   if (memory != nullptr) {

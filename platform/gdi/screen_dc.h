@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/region.h"
+#include "display/surfaces.h"
 #include "windows.h"
 
 namespace platform::gdi {
@@ -17,14 +18,28 @@ namespace platform::gdi {
 class Screen {
  public:
   // `memory`, when given, holds the pixels (the display's own, shown without copying);
-  // otherwise the screen has memory of its own.
-  static void Init(int width, int height, std::uint32_t* memory = nullptr);
+  // otherwise the screen has memory of its own. With `surfaces`, the display draws on the
+  // screen and on bitmaps made for it where it can, and the framebuffer does not hold what it
+  // drew until Sync.
+  static void Init(int width, int height, std::uint32_t* memory = nullptr,
+                   display::Surfaces* surfaces = nullptr);
   static Screen& Get();
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   std::uint32_t* Pixels() { return pixels_; }
   const std::uint32_t* Pixels() const { return pixels_; }
+
+  display::Surfaces* Surfaces() const { return surfaces_; }
+  // Makes the framebuffer hold what the screen shows within `area`, before drawing there in
+  // memory or reading it.
+  void Sync(const Region& area) const {
+    if (surfaces_) surfaces_->SyncScreen(area);
+  }
+  // Before drawing in memory that sets every pixel of `area` without reading it.
+  void Forget(const Region& area) const {
+    if (surfaces_) surfaces_->ForgetScreen(area);
+  }
 
   // The parts of the screen changed since the last call; drawing marks them. Far-apart
   // changes stay apart, so that only what changed needs showing.
@@ -36,6 +51,7 @@ class Screen {
   int height_ = 0;
   std::vector<std::uint32_t> owned_;
   std::uint32_t* pixels_ = nullptr;
+  display::Surfaces* surfaces_ = nullptr;
   Region dirty_;
 };
 

@@ -18,7 +18,7 @@ void DrawTarget::Changed(const Rect& r) const {
   if (screen) Screen::Get().MarkDirty(r.Intersect(clip.Bounds()));
 }
 
-std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten) {
+std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten, const Rect& touched) {
   Dc* dc = ObjectTable::Get().Find<Dc>(hdc.value);
   if (!dc) return std::nullopt;
   DrawTarget t{.dc = dc};
@@ -29,6 +29,11 @@ std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten) {
     t.originY = g.originY;
     t.clip = g.clip.Intersect(t.surface.Bounds());
     t.screen = true;
+    const Region overwrittenArea = t.clip.Intersect(t.ToSurface(overwritten));
+    Region read = t.clip.Intersect(t.ToSurface(touched));
+    for (const Rect& r : overwrittenArea.Rects()) read = read.Subtract(r);
+    Screen::Get().Forget(overwrittenArea);
+    Screen::Get().Sync(read);
   } else if (Bitmap* bitmap = BitmapOf(*dc)) {
     const Rect bounds{0, 0, bitmap->Width(), bitmap->Height()};
     t.surface =
@@ -38,7 +43,7 @@ std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten) {
   return t;
 }
 
-std::optional<BlitSource> SourceOf(HDC hdc) {
+std::optional<BlitSource> SourceOf(HDC hdc, const Rect& touched) {
   Dc* dc = ObjectTable::Get().Find<Dc>(hdc.value);
   if (!dc) return std::nullopt;
   if (!dc->IsScreen()) {
@@ -46,6 +51,9 @@ std::optional<BlitSource> SourceOf(HDC hdc) {
     return BlitSource{.dc = dc, .surface = bitmap ? bitmap->PixelsToRead() : Surface{}};
   }
   const DcGeometry g = dc->geometry();
+  const Screen& screen = Screen::Get();
+  screen.Sync(Region(
+      touched.Offset(g.originX, g.originY).Intersect({0, 0, screen.Width(), screen.Height()})));
   return BlitSource{
       .dc = dc, .surface = ScreenSurface(), .originX = g.originX, .originY = g.originY};
 }

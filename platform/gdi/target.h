@@ -2,10 +2,11 @@
 // start on them, and the part that drawing may change.
 #pragma once
 
+#include <climits>
 #include <optional>
 
-#include "gdi/dc.h"
 #include "base/region.h"
+#include "gdi/dc.h"
 #include "gdi/surface.h"
 
 namespace platform::gdi {
@@ -24,9 +25,15 @@ struct DrawTarget {
   void Changed(const Rect& r) const;
 };
 
+// Every pixel that a DC can reach.
+inline constexpr Rect kAnywhere{INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, INT_MAX / 4};
+
 // Nothing when hdc is not a DC. `overwritten` (DC coordinates) is a rectangle whose every pixel
 // the caller is about to set without reading it: a bitmap that it covers is not cleared first.
-std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten = {});
+// `touched` (DC coordinates) holds every pixel that the caller reads or changes: there the
+// framebuffer is brought up to date with what the display drew.
+std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten = {},
+                                   const Rect& touched = kAnywhere);
 
 // What a blit reads from a DC: all of its bitmap, or for a screen DC the whole screen.
 struct BlitSource {
@@ -35,6 +42,7 @@ struct BlitSource {
   int originX = 0;
   int originY = 0;
 };
-std::optional<BlitSource> SourceOf(HDC hdc);
+// `touched` (DC coordinates) holds every pixel that the caller reads.
+std::optional<BlitSource> SourceOf(HDC hdc, const Rect& touched = kAnywhere);
 
 }  // namespace platform::gdi

@@ -30,6 +30,7 @@ void RestoreDesktop(const Region& area) {
     Window* w = table.Find(h);
     if (w != nullptr && w->Visible()) bare = bare.Subtract(w->rect);
   }
+  screen.Sync(bare);
   for (const Rect& r : bare.Rects()) {
     for (int y = r.top; y < r.bottom; ++y) {
       size_t row = static_cast<size_t>(y) * screen.Width();

@@ -134,15 +134,31 @@ void FrameImage::CopyOut(std::uint32_t* pixels) const {
   }
 }
 
-void FrameImage::Show(Window window, const Rect& r, int x, int y) {
+void FrameImage::Show(Drawable drawable, const Rect& r, int x, int y, GC gc) {
   ::Display* display = connection_.display();
+  if (gc == nullptr) gc = connection_.gc();
   if (shared_) {
-    XShmPutImage(display, window, connection_.gc(), image_, r.left, r.top, r.left - x, r.top - y,
-                 r.Width(), r.Height(), False);
+    XShmPutImage(display, drawable, gc, image_, r.left, r.top, r.left - x, r.top - y, r.Width(),
+                 r.Height(), False);
   } else {
-    XPutImage(display, window, connection_.gc(), image_, r.left, r.top, r.left - x, r.top - y,
-              r.Width(), r.Height());
+    XPutImage(display, drawable, gc, image_, r.left, r.top, r.left - x, r.top - y, r.Width(),
+              r.Height());
   }
+}
+
+bool FrameImage::ReadPart(Drawable drawable, const Rect& r, int x, int y) {
+  if (XGetSubImage(connection_.display(), drawable, r.left - x, r.top - y, r.Width(), r.Height(),
+                   AllPlanes, ZPixmap, image_, r.left, r.top) == nullptr) {
+    return false;
+  }
+  // In pixels of the framebuffer's layout, the bits above the 24 of colour are not the server's
+  // to fill.
+  if (Direct() == nullptr) return true;
+  for (int row = r.top; row < r.bottom; ++row) {
+    std::uint32_t* p = reinterpret_cast<std::uint32_t*>(Row(row)) + r.left;
+    std::transform(p, p + r.Width(), p, [](std::uint32_t v) { return v & 0x00FFFFFF; });
+  }
+  return true;
 }
 
 }  // namespace platform::display::x11

@@ -36,9 +36,12 @@ class FrameImage {
   void CopyIn(const std::uint32_t* pixels, const Rect& r);
   // Copies the whole image out as XRGB pixels.
   void CopyOut(std::uint32_t* pixels) const;
-  // Shows the part `r` of the image (screen pixels) in `window`, whose top-left corner is at
-  // (`x`, `y`) on the screen.
-  void Show(Window window, const Rect& r, int x, int y);
+  // Shows the part `r` of the image (screen pixels) in `drawable`, whose top-left corner is at
+  // (`x`, `y`) on the screen, with the connection's GC unless another is given.
+  void Show(Drawable drawable, const Rect& r, int x, int y, GC gc = nullptr);
+  // Reads the part `r` of the image (screen pixels) from `drawable`, placed as for Show; false
+  // when the server refused.
+  bool ReadPart(Drawable drawable, const Rect& r, int x, int y);
 
  private:
   bool AttachShared();

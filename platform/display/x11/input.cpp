@@ -56,6 +56,7 @@ void X11Backend::Handle(XEvent& event) {
       // X numbers the buttons left, middle, right; 4 to 7 are the wheel's.
       constexpr std::array<int, 3> kButtons = {0, 2, 1};
       if (b.button < Button1 || b.button > Button3) break;
+      if (b.type == ButtonPress) UserActed(b.window, b.time);
       TrackModifiers(b.state);
       const auto [x, y] = OnScreen(b.window, b.x, b.y, b.x_root, b.y_root);
       Queue({.kind =
@@ -92,7 +93,12 @@ void X11Backend::Handle(XEvent& event) {
       }
       break;
     case UnmapNotify:
-      if (XWindow* window = FindX(event.xunmap.window)) window->SetViewable(false);
+      if (XWindow* window = FindX(event.xunmap.window)) {
+        window->SetViewable(false);
+        // Unmapped by a window manager that takes it into a frame, the window loses the focus;
+        // the active window asks for it again when it is mapped there.
+        if (window->mapped() && window->state().wantsFocus) focusWanted_ = window->state().id;
+      }
       break;
     case ConfigureNotify:
       HandleConfigure(event.xconfigure);
@@ -122,6 +128,7 @@ void X11Backend::HandleKey(XKeyEvent& key) {
                    .window = IdOf(key.window)};
   const unsigned code = key.keycode & 0xFF;
   if (down) {
+    UserActed(key.window, key.time);
     event.ch = KeyCharacter(typed, (key.state & ControlMask) != 0);
     event.repeat = keysDown_[code];
   }
@@ -154,6 +161,11 @@ void X11Backend::TrackModifiers(unsigned state) {
   keys_.alt = (state & Mod1Mask) != 0;
 }
 
+void X11Backend::UserActed(Window xid, Time time) {
+  userTime_ = time;
+  if (XWindow* window = FindX(xid)) window->SetUserTime(time);
+}
+
 void X11Backend::Queue(InputEvent event) {
   // Like Windows, one movement stands for all those since the last input was read; so does one
   // place of a window that the manager drags.
@@ -178,6 +190,7 @@ void X11Backend::HandleFocus(const XFocusChangeEvent& focus) {
   if (FindX(focus.window) == nullptr) return;
   if (focus.type == FocusIn) {
     focused_ = focus.window;
+    if (IdOf(focused_) == focusWanted_) focusWanted_ = 0;
   } else if (focused_ == focus.window) {
     focused_ = None;
   }

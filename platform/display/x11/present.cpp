@@ -12,12 +12,19 @@ void X11Backend::Present(const std::uint32_t* pixels, const Rect& changed) {
 }
 
 void X11Backend::Show(const Rect& r) {
+  const Region inImage = surfaces_ ? surfaces_->InImage(r) : Region(r);
   for (const auto& window : windows_) {
     if (!window->mapped()) continue;
     const Rect& bounds = window->state().bounds;
-    const Rect part = r.Intersect(bounds);
-    if (!part.Empty()) image_.Show(window->xid(), part, bounds.left, bounds.top);
+    const Region parts = inImage.Intersect(bounds);
+    for (const Rect& part : parts.Rects()) {
+      image_.Show(window->xid(), part, bounds.left, bounds.top);
+    }
   }
+}
+
+void X11Backend::KeepDrawn(const XWindow& window) {
+  if (surfaces_) surfaces_->SyncScreen(Region(window.state().bounds));
 }
 
 }  // namespace platform::display::x11

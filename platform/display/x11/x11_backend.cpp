@@ -14,6 +14,9 @@ X11Backend::X11Backend(std::unique_ptr<XConnection> connection)
   // A held key then comes as repeated key presses, without a release before each.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(connection_->display(), True, &detectable);
+  if (ServerSurfaces::Possible(*connection_, image_)) {
+    surfaces_.emplace(*connection_, image_, windows_);
+  }
 }
 
 X11Backend::~X11Backend() = default;
@@ -49,11 +52,14 @@ void X11Backend::UpdateWindow(const TopLevelWindow& window) {
   if (x == nullptr) {
     const Cursor cursor = cursorHidden_ ? connection_->invisibleCursor() : None;
     const XWindow* owner = window.owner != 0 ? Find(window.owner) : nullptr;
-    windows_.insert(windows_.begin(),
-                    std::make_unique<XWindow>(*connection_, window, cursor,
-                                              owner != nullptr ? owner->xid() : None, icon_));
+    windows_.insert(
+        windows_.begin(),
+        std::make_unique<XWindow>(*connection_, window, cursor,
+                                  owner != nullptr ? owner->xid() : None, icon_, userTime_));
     x = windows_.front().get();
   }
+  const TopLevelWindow& was = x->state();
+  if (x->mapped() && (was.bounds != window.bounds || !window.visible)) KeepDrawn(*x);
   const bool mappedNow = x->Update(window);
   if (x->mapped()) {
     // A window takes the focus, and comes above the program's other windows, when it appears
@@ -77,6 +83,7 @@ void X11Backend::DestroyWindow(std::uint32_t id) {
   // The program closed its own window: whatever happens to the focus now is not another
   // program taking it.
   if (focused_ == (*it)->xid()) focused_ = None;
+  if ((*it)->mapped()) KeepDrawn(**it);
   if (focusReported_ == id) focusReported_ = 0;
   if (focusWanted_ == id) focusWanted_ = 0;
   windows_.erase(it);
@@ -110,12 +117,8 @@ void X11Backend::Restack() {
 }
 
 void X11Backend::Focus(XWindow& window) {
-  if (window.viewable()) {
-    window.TakeFocus();
-    focusWanted_ = 0;
-  } else {
-    focusWanted_ = window.state().id;
-  }
+  focusWanted_ = window.state().id;
+  if (window.viewable()) window.TakeFocus(userTime_, focused_);
 }
 
 }  // namespace platform::display::x11

@@ -5,12 +5,14 @@
 #include <bitset>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "display/display.h"
 #include "display/x11/frame_image.h"
 #include "display/x11/screen_covers.h"
+#include "display/x11/server_surfaces.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/x_window.h"
 #include "display/x11/xlib.h"
@@ -28,6 +30,7 @@ class X11Backend final : public Display {
   std::uint32_t* Framebuffer() override { return image_.Direct(); }
   void CaptureScreen(std::uint32_t* pixels) override;
   void Present(const std::uint32_t* pixels, const Rect& changed) override;
+  Surfaces* DisplaySurfaces() override { return surfaces_ ? &*surfaces_ : nullptr; }
 
   void UpdateWindow(const TopLevelWindow& window) override;
   void DestroyWindow(std::uint32_t id) override;
@@ -57,12 +60,17 @@ class X11Backend final : public Display {
   // top; they are raised above everything else.
   void MoveToTop(XWindow& window);
   void Restack();
+  // Asks for the focus for the window; it stays wanted until the server says the window has it,
+  // so that a window manager that takes the window into a frame, or that was not ready for the
+  // first request, is asked again once it shows the window.
   void Focus(XWindow& window);
   // While a saver-mode window is on the screen, the other X screens are covered black.
   void CoverOtherScreens();
 
-  // Shows the image's part `r` in every mapped window over it.
+  // Shows the image's part `r` in every mapped window over it, except what the server drew.
   void Show(const Rect& r);
+  // Before a window is hidden, moved or destroyed: what the server drew on it is read back.
+  void KeepDrawn(const XWindow& window);
 
   // Asks for whichever grab the program does not hold yet; true once it holds both.
   bool TryGrab();
@@ -78,6 +86,8 @@ class X11Backend final : public Display {
   void HandleFocus(const XFocusChangeEvent& focus);
   void Queue(InputEvent event);
   void TrackModifiers(unsigned state);
+  // The user pressed a key or a button at `time` in the window `xid`.
+  void UserActed(Window xid, Time time);
   void ReportFocus();
 
   // Where the server or the window manager put a window (configure.cpp).
@@ -94,6 +104,7 @@ class X11Backend final : public Display {
   FrameImage image_;
   ScreenCovers otherScreens_;
   std::vector<std::unique_ptr<XWindow>> windows_;
+  std::optional<ServerSurfaces> surfaces_;  // when the server's pixels are the framebuffer's
   ProgramIcon icon_;
   std::chrono::steady_clock::time_point start_;
 
@@ -104,7 +115,8 @@ class X11Backend final : public Display {
 
   Window focused_ = None;            // the program's window that has the keyboard focus
   std::uint32_t focusReported_ = 0;  // the window last reported to have it; 0 after FocusOut
-  std::uint32_t focusWanted_ = 0;    // a window to focus once the server has mapped it
+  std::uint32_t focusWanted_ = 0;    // a window that should have the focus and does not yet
+  Time userTime_ = CurrentTime;      // the user's last key or click in the program
   bool cursorHidden_ = false;
 
   bool grabWanted_ = false;

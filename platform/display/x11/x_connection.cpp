@@ -21,7 +21,7 @@ int OnConnectionLost(::Display*) { return 0; }
 
 Atoms InternAtoms(::Display* display) {
   // In the order of Atoms' members.
-  std::array<const char*, 12> names = {"_NET_WM_NAME",
+  std::array<const char*, 14> names = {"_NET_WM_NAME",
                                        "UTF8_STRING",
                                        "_MOTIF_WM_HINTS",
                                        "_NET_ACTIVE_WINDOW",
@@ -32,11 +32,13 @@ Atoms InternAtoms(::Display* display) {
                                        "_NET_WM_WINDOW_TYPE_NORMAL",
                                        "_NET_WM_STATE",
                                        "_NET_WM_STATE_SKIP_TASKBAR",
-                                       "_NET_WM_ICON"};
+                                       "_NET_WM_ICON",
+                                       "_NET_WM_USER_TIME",
+                                       "_QUARBEL_TIMESTAMP"};
   std::array<Atom, names.size()> atoms{};
   XInternAtoms(display, const_cast<char**>(names.data()), names.size(), False, atoms.data());
-  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5],
-          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
+  return {atoms[0], atoms[1], atoms[2], atoms[3],  atoms[4],  atoms[5],  atoms[6],
+          atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12], atoms[13]};
 }
 
 Cursor MakeInvisibleCursor(::Display* display, Window root) {

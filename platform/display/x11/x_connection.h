@@ -22,6 +22,8 @@ struct Atoms {
   Atom netWmState;
   Atom netWmStateSkipTaskbar;
   Atom netWmIcon;
+  Atom netWmUserTime;
+  Atom quarbelTimestamp;
 };
 
 class XConnection {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | ExposureMask | StructureNotifyMask |
-                            FocusChangeMask;
+                            FocusChangeMask | PropertyChangeMask;
 
 // The X protocol has no windows without area.
 unsigned Extent(int pixels) { return static_cast<unsigned>(std::max(pixels, 1)); }
@@ -27,7 +27,7 @@ void SetProperty(::Display* display, Window window, Atom name, Atom type,
 }  // namespace
 
 XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor cursor, Window owner,
-                 const ProgramIcon& icon)
+                 const ProgramIcon& icon, Time userTime)
     : connection_(connection), state_(window) {
   ::Display* display = connection.display();
   XSetWindowAttributes attributes{};
@@ -51,6 +51,9 @@ XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor c
   SetTitle(window.title);
   SetClass(window.className);
   SetManagerHints(window, owner, icon);
+  // A window that the user's action opens may take the focus from the one in use; before the
+  // first action, nothing says so.
+  if (userTime != CurrentTime) SetUserTime(userTime);
   if (!window.topmost) SetManaged(true);
 }
 
@@ -97,21 +100,6 @@ void XWindow::SetCursor(Cursor cursor) {
   } else {
     XDefineCursor(connection_.display(), xid_, cursor);
   }
-}
-
-void XWindow::TakeFocus() {
-  ::Display* display = connection_.display();
-  XSetInputFocus(display, xid_, RevertToParent, CurrentTime);
-  if (state_.topmost) return;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = xid_;
-  event.xclient.message_type = connection_.atoms().netActiveWindow;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 1;  // the request comes from an application
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
 }
 
 void XWindow::Placed(int x, int y) {

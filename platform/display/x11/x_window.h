@@ -14,9 +14,10 @@ namespace platform::display::x11 {
 
 class XWindow {
  public:
-  // `owner` is the X window of the window that owns this one, None for none.
+  // `owner` is the X window of the window that owns this one, None for none; `userTime` the
+  // server time of the user's last key or click in the program, 0 before the first.
   XWindow(XConnection& connection, const TopLevelWindow& window, Cursor cursor, Window owner,
-          const ProgramIcon& icon);
+          const ProgramIcon& icon, Time userTime);
   ~XWindow();
   XWindow(const XWindow&) = delete;
   XWindow& operator=(const XWindow&) = delete;
@@ -34,8 +35,13 @@ class XWindow {
   void SetViewable(bool viewable) { viewable_ = viewable; }
   // `cursor` None gives the window the root window's cursor.
   void SetCursor(Cursor cursor);
-  // Gives the window the keyboard focus; asks the window manager to activate a managed one.
-  void TakeFocus();
+  // Gives the window the keyboard focus; asks the window manager to activate a managed one, as
+  // wanted by the user's action at `userTime` (0: none yet), while `active` has the focus
+  // (window_focus.cpp).
+  void TakeFocus(Time userTime, Window active);
+  // The user pressed a key or a button in the window at `time`: a window manager that keeps new
+  // windows from taking the focus from the one in use compares the two.
+  void SetUserTime(Time time);
   // The window manager, or the server, put the window's top-left corner at (x, y) on the screen.
   void Placed(int x, int y);
 
@@ -44,6 +50,9 @@ class XWindow {
   void SetClass(const std::string& className);
   void SetManaged(bool managed);
   void SetSizeHints(const Rect& bounds);
+  // The server's time now, from a change of a property of the window that the server stamps;
+  // CurrentTime when the server does not answer.
+  Time ServerTime();
   // What a window manager is told of the window besides its title and class: that the program
   // takes part in WM_DELETE_WINDOW, the owner, whether it is a dialog, that owned windows stay
   // off the task bar, and the program's icon.
