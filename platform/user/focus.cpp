@@ -18,8 +18,8 @@ bool Activate(HWND hwnd) {
   if (hwnd == s.active) return true;
   HWND old = s.active;
   if (old) {
-    if (Send(old, WM_NCACTIVATE, FALSE, 0) == 0 && table.Find(old) != nullptr) return false;
-    Send(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(hwnd.value, 0));
+    if (SendMessage(old, WM_NCACTIVATE, FALSE, 0) == 0 && table.Find(old) != nullptr) return false;
+    SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(hwnd.value, 0));
     if (Window* w = table.Find(old)) {
       w->active = false;
       w->frameDirty = true;
@@ -30,15 +30,15 @@ bool Activate(HWND hwnd) {
   if (!hwnd) return true;
   if (!s.appActive) {
     s.appActive = true;
-    Send(hwnd, WM_ACTIVATEAPP, TRUE, 0);
+    SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
   }
   table.RaiseTopLevel(hwnd);
   if (Window* w = table.Find(hwnd)) {
     w->active = true;
     w->frameDirty = true;
   }
-  Send(hwnd, WM_NCACTIVATE, TRUE, 0);
-  Send(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELONG(old.value, 0));
+  SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+  SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, MAKELONG(old.value, 0));
   if (Window* w = table.Find(hwnd)) TellDisplay(*w);
   return true;
 }
@@ -47,17 +47,17 @@ void ApplicationFocus(bool gained) {
   FocusState& s = State();
   if (gained == s.appActive) return;
   s.appActive = gained;
-  if (s.active) Send(s.active, WM_ACTIVATEAPP, gained ? TRUE : FALSE, 0);
+  if (s.active) SendMessage(s.active, WM_ACTIVATEAPP, gained ? TRUE : FALSE, 0);
   if (!gained && s.active) {
     HWND old = s.active;
-    if (Send(old, WM_NCACTIVATE, FALSE, 0) == 0) return;
-    Send(old, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (SendMessage(old, WM_NCACTIVATE, FALSE, 0) == 0) return;
+    SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);
   }
   // Back from another program, the active window draws its caption active again and takes the
   // focus back where it was.
   if (gained && s.active) {
-    Send(s.active, WM_NCACTIVATE, TRUE, 0);
-    Send(s.active, WM_ACTIVATE, WA_ACTIVE, 0);
+    SendMessage(s.active, WM_NCACTIVATE, TRUE, 0);
+    SendMessage(s.active, WM_ACTIVATE, WA_ACTIVE, 0);
   }
 }
 
@@ -68,7 +68,7 @@ void WindowGoing(HWND hwnd, bool activateNext) {
   if (s.focus && IsWithin(s.focus, hwnd)) {
     HWND old = s.focus;
     s.focus = HWND();
-    Send(old, WM_KILLFOCUS, 0, 0);
+    SendMessage(old, WM_KILLFOCUS, 0, 0);
   }
   if (s.active != hwnd) return;
   s.active = HWND();
@@ -114,8 +114,8 @@ HWND SetFocus(HWND hwnd) {
     if (old == hwnd) return old;
   }
   s.focus = hwnd;
-  if (old) Send(old, WM_KILLFOCUS, hwnd.value, 0);
-  if (hwnd && s.focus == hwnd) Send(hwnd, WM_SETFOCUS, old.value, 0);
+  if (old) SendMessage(old, WM_KILLFOCUS, hwnd.value, 0);
+  if (hwnd && s.focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, old.value, 0);
   return old;
 }
 

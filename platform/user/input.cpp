@@ -101,9 +101,9 @@ void DeliverMouse(const display::InputEvent& e) {
   }
 
   LRESULT hit = HTCLIENT;
-  if (!GetCapture()) hit = Send(target, WM_NCHITTEST, 0, MAKELONG(e.x, e.y));
+  if (!GetCapture()) hit = SendMessage(target, WM_NCHITTEST, 0, MAKELONG(e.x, e.y));
   if (table.Find(target) == nullptr) return;
-  Send(target, WM_SETCURSOR, target.value, MAKELONG(static_cast<WORD>(hit), message));
+  SendMessage(target, WM_SETCURSOR, target.value, MAKELONG(static_cast<WORD>(hit), message));
   if (table.Find(target) == nullptr) return;
 
   POINT screen{static_cast<std::int16_t>(e.x), static_cast<std::int16_t>(e.y)};
@@ -166,9 +166,9 @@ void CursorWindowChanged() {
   display::Display::Get().GetCursorPos(x, y);
   HWND target = WindowTable::Get().WindowAt(x, y);
   if (!target) return;
-  LRESULT hit = Send(target, WM_NCHITTEST, 0, MAKELONG(x, y));
+  LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELONG(x, y));
   if (WindowTable::Get().Find(target) == nullptr) return;
-  Send(target, WM_SETCURSOR, target.value, MAKELONG(static_cast<WORD>(hit), WM_MOUSEMOVE));
+  SendMessage(target, WM_SETCURSOR, target.value, MAKELONG(static_cast<WORD>(hit), WM_MOUSEMOVE));
 }
 
 BYTE CharOfKeyMessage(LPARAM lParam) { return static_cast<BYTE>((lParam >> 16) & 0xFF); }

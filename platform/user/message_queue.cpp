@@ -84,7 +84,7 @@ bool MessageQueue::TakePaint(MSG& msg, HWND filter) {
     if (w == nullptr || !ForWindow(h, filter)) continue;
     if (w->frameDirty) {
       w->frameDirty = false;
-      Send(h, WM_NCPAINT, 0, 0);
+      SendMessage(h, WM_NCPAINT, 0, 0);
       w = table.Find(h);
       if (w == nullptr) continue;
     }
@@ -194,15 +194,18 @@ BOOL PostMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
+// A message sent goes straight to the window's procedure; 0 for a window that is gone.
 LRESULT SendMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  return Send(hwnd, uMsg, wParam, lParam);
+  platform::user::Window* w = WindowTable::Get().Find(hwnd);
+  if (w == nullptr || w->proc == nullptr) return 0;
+  return w->proc(hwnd, uMsg, wParam, lParam);
 }
 
 void PostQuitMessage(int nExitCode) { MessageQueue::Get().PostQuit(nExitCode); }
 
 LONG DispatchMessage(const MSG* lpmsg) {
   if (!lpmsg->hwnd) return 0;
-  return Send(lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);
+  return SendMessage(lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);
 }
 
 namespace {

@@ -105,7 +105,7 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM) {
   switch (command & 0xFFF0) {
     case SC_CLOSE:
       // Greyed on the system menu, Close is not given by its shortcut either.
-      if (SystemCommandEnabled(hwnd, SC_CLOSE)) Send(hwnd, WM_CLOSE, 0, 0);
+      if (SystemCommandEnabled(hwnd, SC_CLOSE)) SendMessage(hwnd, WM_CLOSE, 0, 0);
       break;
     case SC_MOVE:
       TrackMove(hwnd, std::nullopt);

@@ -85,7 +85,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* lpps) {
   lpps->hdc = hdc;
   lpps->rcPaint = ToRECT(update.Bounds().Offset(-client.left, -client.top));
   lpps->fErase = TRUE;
-  if (erase && Send(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(hdc), 0) != 0) lpps->fErase = FALSE;
+  if (erase && SendMessage(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(hdc), 0) != 0)
+    lpps->fErase = FALSE;
   return hdc;
 }
 
@@ -93,7 +94,7 @@ void EndPaint(HWND, const PAINTSTRUCT* lpps) { gdi::DeleteScreenDC(lpps->hdc); }
 
 void UpdateWindow(HWND hwnd) {
   Window* w = WindowTable::Get().Find(hwnd);
-  if (w != nullptr && !w->update.Empty()) Send(hwnd, WM_PAINT, 0, 0);
+  if (w != nullptr && !w->update.Empty()) SendMessage(hwnd, WM_PAINT, 0, 0);
 }
 
 HDC GetDC(HWND hwnd) {

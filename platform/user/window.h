@@ -134,9 +134,6 @@ T* DataOf(HWND hwnd) {
   return dynamic_cast<T*>(w->data.get());
 }
 
-// Sends a message to a window's procedure; 0 for a window that is gone.
-LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-
 // The top-level window that a window belongs to.
 HWND TopLevelOf(HWND hwnd);
 // Whether the window is `ancestor` or one of its child windows, at any depth.

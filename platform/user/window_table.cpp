@@ -171,12 +171,6 @@ void WindowTable::InvalidateScreen(const Region& area) {
   }
 }
 
-LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Window* w = WindowTable::Get().Find(hwnd);
-  if (w == nullptr || w->proc == nullptr) return 0;
-  return w->proc(hwnd, msg, wParam, lParam);
-}
-
 void TellDisplay(const Window& w) {
   if (w.Child() || !display::Display::Installed()) return;
   const std::string className = w.cls ? w.cls->name : std::string();

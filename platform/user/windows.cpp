@@ -64,12 +64,12 @@ void DestroyTree(HWND hwnd) {
   WindowTable& table = WindowTable::Get();
   Window* w = table.Find(hwnd);
   if (w == nullptr) return;
-  Send(hwnd, WM_DESTROY, 0, 0);
+  SendMessage(hwnd, WM_DESTROY, 0, 0);
   w = table.Find(hwnd);
   if (w == nullptr) return;
   std::vector<HWND> children = w->children;
   for (HWND c : children) DestroyTree(c);
-  Send(hwnd, WM_NCDESTROY, 0, 0);
+  SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   KillTimersOf(hwnd);
   ForgetSystemMenu(hwnd);
   bool topLevel = table.Find(hwnd) != nullptr && !table.Find(hwnd)->Child();
@@ -98,7 +98,8 @@ void SendMove(HWND hwnd) {
   Window* w = WindowTable::Get().Find(hwnd);
   if (w == nullptr) return;
   Rect client = WindowTable::Get().ClientRect(*w);
-  Send(hwnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));
+  SendMessage(hwnd, WM_MOVE, 0,
+              MAKELONG(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));
 }
 
 }  // namespace
@@ -148,7 +149,7 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
   w.extra.assign(static_cast<size_t>(std::max(cls->windowExtra, 0)), 0);
   HWND hwnd = table.Add(std::move(w)).hwnd;
 
-  if (Send(hwnd, WM_NCCREATE, 0, 0) == 0 || Send(hwnd, WM_CREATE, 0, 0) == -1) {
+  if (SendMessage(hwnd, WM_NCCREATE, 0, 0) == 0 || SendMessage(hwnd, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(hwnd);
     return HWND();
   }
@@ -198,7 +199,7 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow) {
   BOOL wasVisible = w->Visible() ? TRUE : FALSE;
   if (nCmdShow == SW_HIDE) {
     if (!wasVisible) return FALSE;
-    Send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+    SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
     if ((w = table.Find(hwnd)) == nullptr) return wasVisible;
     Region covered = Covered(*w);
     w->style &= ~WS_VISIBLE;
@@ -210,7 +211,7 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow) {
     return wasVisible;
   }
   if (!wasVisible) {
-    Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+    SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
     if ((w = table.Find(hwnd)) == nullptr) return wasVisible;
     w->style |= WS_VISIBLE;
     table.InvalidateScreen(Covered(*w));
@@ -248,8 +249,8 @@ void MoveWindow(HWND hwnd, int nLeft, int nTop, int nWidth, int nHeight, BOOL) {
   SendMove(hwnd);
   if ((w = table.Find(hwnd)) == nullptr) return;
   Rect client = table.ClientRect(*w);
-  Send(hwnd, WM_SIZE, 0,
-       MAKELONG(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
+  SendMessage(hwnd, WM_SIZE, 0,
+              MAKELONG(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
 }
 
 void GetWindowRect(HWND hwnd, LPRECT lprc) {
@@ -282,7 +283,7 @@ void ScreenToClient(HWND hwnd, LPPOINT lppt) {
 
 void SetWindowText(HWND hwnd, LPCSTR lpsz) {
   FarPointer text(lpsz != nullptr ? lpsz : "");
-  Send(hwnd, WM_SETTEXT, 0, text.Token());
+  SendMessage(hwnd, WM_SETTEXT, 0, text.Token());
 }
 
 int GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax) {
@@ -290,10 +291,12 @@ int GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax) {
   lpsz[0] = 0;
   FarPointer buffer(lpsz);
   return static_cast<int>(
-      Send(hwnd, WM_GETTEXT, static_cast<WPARAM>(std::min(cbMax, 0xFFFF)), buffer.Token()));
+      SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(std::min(cbMax, 0xFFFF)), buffer.Token()));
 }
 
-int GetWindowTextLength(HWND hwnd) { return static_cast<int>(Send(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+int GetWindowTextLength(HWND hwnd) {
+  return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
 
 WORD GetWindowWord(HWND hwnd, int nOffset) {
   Window* w = WindowTable::Get().Find(hwnd);
@@ -340,7 +343,7 @@ BOOL EnableWindow(HWND hwnd, BOOL fEnable) {
     if (GetFocus() && (GetFocus() == hwnd)) SetFocus(HWND());
   }
   // As in Windows, a window that looks different when disabled repaints itself on WM_ENABLE.
-  Send(hwnd, WM_ENABLE, fEnable ? TRUE : FALSE, 0);
+  SendMessage(hwnd, WM_ENABLE, fEnable ? TRUE : FALSE, 0);
   return wasDisabled;
 }
 
