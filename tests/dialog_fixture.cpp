@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "dialog_test_support.h"
 #include "pictures.h"
 #include "user/dialog_manager.h"
 #include "user/message_queue.h"
@@ -172,9 +173,9 @@ std::vector<Command> DialogRun::Clicks() const {
 }
 
 COLORREF DialogRun::ClientPixel(HWND hwnd, int x, int y) const {
-  POINT pt{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-  ClientToScreen(hwnd, &pt);
-  std::uint32_t p = display_->Shown()[static_cast<size_t>(pt.y) * display_->Width() + pt.x];
+  const RECT client = dialog_test::ClientOnScreen(hwnd);
+  std::uint32_t p =
+      display_->Shown()[static_cast<size_t>(client.top + y) * display_->Width() + client.left + x];
   return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "dialog_fixture.h"
+#include "dialog_test_support.h"
 #include "gdi/screen_dc.h"
 
 namespace {
@@ -65,7 +66,8 @@ TEST(DialogBox, AbsAlignPlacesItOnTheScreen) {
   run.WithOwner(100, 80, 400, 300);
   POINT origin{0, 0};
   run.Then([&] {
-    ClientToScreen(run.dialog(), &origin);
+    const RECT client = dialog_test::ClientOnScreen(run.dialog());
+    origin = {static_cast<std::int16_t>(client.left), static_cast<std::int16_t>(client.top)};
     EndDialog(run.dialog(), 0);
   });
   run.Run();
@@ -176,7 +178,7 @@ TEST(DialogBox, QuitEndsTheDialogAndIsPostedAgain) {
   run.Then([&] { EndDialog(run.dialog(), kStillRunning); });
   EXPECT_EQ(run.Run(), 0);
   MSG msg;
-  ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_FALSE(GetMessage(&msg, HWND(), 0, 0));
   EXPECT_EQ(msg.message, WM_QUIT);
   EXPECT_EQ(msg.wParam, 5);
 }

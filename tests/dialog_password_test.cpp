@@ -125,9 +125,8 @@ COLORREF ColourAt(Locked& locked, int x, int y) {
 
 // A pixel of a window's client area, client coordinates.
 COLORREF ClientColour(Locked& locked, HWND hwnd, int x, int y) {
-  POINT pt{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-  ClientToScreen(hwnd, &pt);
-  return ColourAt(locked, pt.x, pt.y);
+  const RECT client = dialog_test::ClientOnScreen(hwnd);
+  return ColourAt(locked, client.left + x, client.top + y);
 }
 
 std::vector<std::uint32_t> Area(Locked& locked, const RECT& r) {
@@ -195,7 +194,8 @@ TEST(PasswordDialog, WrongPasswordShowsTheBoxThenTheSaverGoesOn) {
     withBox = Dialogs(locked.display());
     if (withBox.size() != 2) return;
     box = WindowRect(withBox[1]);
-    ClientToScreen(withBox[0], &ownerClient);
+    const RECT client = dialog_test::ClientOnScreen(withBox[0]);
+    ownerClient = {static_cast<std::int16_t>(client.left), static_cast<std::int16_t>(client.top)};
     stop = ClientColour(locked, GetDlgItem(withBox[1], IDD_ICON), 4, 16);
     boxActive = GetActiveWindow() == withBox[1];
   });

@@ -59,9 +59,9 @@ HWND WindowOfClass(const HeadlessDisplay& d, std::string_view className) {
 RECT ClientOnScreen(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
-  OffsetRect(&rc, origin.x, origin.y);
+  POINT screenOrigin{0, 0};  // in client coordinates
+  ScreenToClient(hwnd, &screenOrigin);
+  OffsetRect(&rc, -screenOrigin.x, -screenOrigin.y);
   return rc;
 }
 

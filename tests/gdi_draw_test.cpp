@@ -56,20 +56,16 @@ class Tools {
   HGDIOBJ oldBrush_, oldPen_;
 };
 
-TEST(DrawTest, FillAndFrameExcludeRightAndBottom) {
+TEST(DrawTest, FillExcludesRightAndBottom) {
   MemoryBitmap b(6, 5, kBack);
   Tools tools(b.dc(), PS_SOLID);
   RECT fill{1, 1, 3, 3};
   EXPECT_TRUE(FillRect(b.dc(), &fill, tools.brush()));
-  HBRUSH ink = CreateSolidBrush(kInk);
-  RECT frame{2, 0, 6, 5};
-  EXPECT_TRUE(FrameRect(b.dc(), &frame, ink));
-  DeleteObject(ink);
-  EXPECT_EQ(Picture(b), (std::vector<std::string>{"..xxxx",  //
-                                                  ".ox..x",  //
-                                                  ".ox..x",  //
-                                                  "..x..x",  //
-                                                  "..xxxx"}));
+  EXPECT_EQ(Picture(b), (std::vector<std::string>{"......",  //
+                                                  ".oo...",  //
+                                                  ".oo...",  //
+                                                  "......",  //
+                                                  "......"}));
 }
 
 TEST(DrawTest, RectangleOutlinesInThePenAndFillsInTheBrush) {

@@ -71,8 +71,8 @@ TEST(ObjectTableTest, DeletedAndUnknownHandlesFailEverywhere) {
     EXPECT_FALSE(BitBlt(bad, 0, 0, 1, 1, HDC(), 0, 0, BLACKNESS));
     EXPECT_FALSE(TextOut(bad, 0, 0, "x", 1));
     EXPECT_EQ(GetPixel(bad, 0, 0), COLORREF{0xFFFFFFFF});
+    EXPECT_EQ(SetBkMode(bad, TRANSPARENT), 0);
     EXPECT_EQ(GetTextExtent(bad, "x", 1), DWORD{0});
-    EXPECT_EQ(GetBkMode(bad), 0);
     EXPECT_FALSE(CreateCompatibleBitmap(bad, 4, 4));
     RECT r{0, 0, 4, 4};
     EXPECT_EQ(DrawText(bad, "x", 1, &r, 0), 0);
@@ -167,11 +167,11 @@ TEST(SelectObjectTest, ABitmapIsInOneMemoryDcAtATime) {
 
 TEST(DcTest, NewMemoryDcHasWindowsDefaults) {
   HDC dc = CreateCompatibleDC(HDC());
-  EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
-  EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
-  EXPECT_EQ(GetBkMode(dc), OPAQUE);
+  EXPECT_EQ(gdi_test::DcState(dc).textColour, RGB(0, 0, 0));
+  EXPECT_EQ(gdi_test::DcState(dc).bkColour, RGB(255, 255, 255));
+  EXPECT_EQ(gdi_test::DcState(dc).bkMode, OPAQUE);
   EXPECT_EQ(GetMapMode(dc), MM_TEXT);
-  EXPECT_EQ(GetStretchBltMode(dc), BLACKONWHITE);
+  EXPECT_EQ(gdi_test::DcState(dc).stretchMode, BLACKONWHITE);
   EXPECT_EQ(SetROP2(dc, R2_XORPEN), R2_COPYPEN);
 
   EXPECT_EQ(SetBkColor(dc, RGB(1, 2, 3)), RGB(255, 255, 255));
@@ -180,10 +180,10 @@ TEST(DcTest, NewMemoryDcHasWindowsDefaults) {
   EXPECT_EQ(SetStretchBltMode(dc, COLORONCOLOR), BLACKONWHITE);
   EXPECT_EQ(SetMapMode(dc, MM_TWIPS), MM_TEXT);
   EXPECT_EQ(GetMapMode(dc), MM_TWIPS) << "kept, though only MM_TEXT is carried out";
-  EXPECT_EQ(GetBkColor(dc), RGB(1, 2, 3));
-  EXPECT_EQ(GetTextColor(dc), RGB(4, 5, 6));
-  EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
-  EXPECT_EQ(GetStretchBltMode(dc), COLORONCOLOR);
+  EXPECT_EQ(gdi_test::DcState(dc).bkColour, RGB(1, 2, 3));
+  EXPECT_EQ(gdi_test::DcState(dc).textColour, RGB(4, 5, 6));
+  EXPECT_EQ(gdi_test::DcState(dc).bkMode, TRANSPARENT);
+  EXPECT_EQ(gdi_test::DcState(dc).stretchMode, COLORONCOLOR);
   EXPECT_EQ(SetBkMode(dc, 7), 0) << "no such mode";
 
   SetMapMode(dc, MM_TEXT);
@@ -191,8 +191,6 @@ TEST(DcTest, NewMemoryDcHasWindowsDefaults) {
   EXPECT_TRUE(DPtoLP(dc, &pt, 1));
   EXPECT_EQ(pt.x, 168);
   EXPECT_EQ(pt.y, 189);
-  EXPECT_TRUE(LPtoDP(dc, &pt, 1));
-  EXPECT_EQ(pt.x, 168);
 
   platform::gdi::Screen::Init(64, 48);
   EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 64);

@@ -7,10 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "gdi/dc.h"
+#include "gdi/object_table.h"
 #include "gdi/screen_dc.h"
 #include "windows.h"
 
 namespace gdi_test {
+
+// The attributes of a live DC, as GDI keeps them.
+inline const platform::gdi::Dc& DcState(HDC dc) {
+  return *platform::gdi::ObjectTable::Get().Find<platform::gdi::Dc>(dc.value);
+}
 
 // A memory DC holding a new bitmap of its own, filled with one colour; both are deleted at the
 // end of the scope.

@@ -82,11 +82,11 @@ TEST(TransparentBitmapTest, KeyPixelsKeepTheScreenOthersReplaceIt) {
       EXPECT_EQ(GetPixel(probe.dc(), i % 5, i / 5), Frame::Pixel(kc.keyed, i)) << kc.name;
     }
     SelectObject(probe.dc(), old);
-    EXPECT_EQ(GetBkColor(screen.dc()), RGB(0, 0, 0));
-    EXPECT_EQ(GetTextColor(screen.dc()), RGB(255, 255, 255));
+    EXPECT_EQ(gdi_test::DcState(screen.dc()).bkColour, RGB(0, 0, 0));
+    EXPECT_EQ(gdi_test::DcState(screen.dc()).textColour, RGB(255, 255, 255));
     EXPECT_EQ(GetMapMode(screen.dc()), MM_TEXT);
-    EXPECT_EQ(GetStretchBltMode(screen.dc()), COLORONCOLOR);
-    EXPECT_EQ(GetBkMode(screen.dc()), OPAQUE);
+    EXPECT_EQ(gdi_test::DcState(screen.dc()).stretchMode, COLORONCOLOR);
+    EXPECT_EQ(gdi_test::DcState(screen.dc()).bkMode, OPAQUE);
   }
 }
 
@@ -99,7 +99,7 @@ TEST(TransparentBitmapTest, WorksOnAMemoryDcWithOtherColoursSet) {
   EXPECT_EQ(dst.At(1, 1), RGB(1, 2, 3));
   EXPECT_EQ(dst.At(3, 1), Frame::Pixel("##...#...#...#...###", 2));
   EXPECT_EQ(dst.At(0, 0), RGB(1, 2, 3));
-  EXPECT_EQ(GetBkColor(dst.dc()), RGB(200, 100, 50));
+  EXPECT_EQ(gdi_test::DcState(dst.dc()).bkColour, RGB(200, 100, 50));
 }
 
 }  // namespace

@@ -112,23 +112,19 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
 COLORREF SetBkColor(HDC hdc, COLORREF c) {
   return platform::gdi::Exchange(hdc, &Dc::bkColour, c, platform::gdi::kNoColour);
 }
-COLORREF GetBkColor(HDC hdc) { return platform::gdi::Read(hdc, &Dc::bkColour, COLORREF{0}); }
 COLORREF SetTextColor(HDC hdc, COLORREF c) {
   return platform::gdi::Exchange(hdc, &Dc::textColour, c, platform::gdi::kNoColour);
 }
-COLORREF GetTextColor(HDC hdc) { return platform::gdi::Read(hdc, &Dc::textColour, COLORREF{0}); }
 
 int SetBkMode(HDC hdc, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
   return platform::gdi::Exchange(hdc, &Dc::bkMode, mode, 0);
 }
-int GetBkMode(HDC hdc) { return platform::gdi::Read(hdc, &Dc::bkMode, 0); }
 
 int SetStretchBltMode(HDC hdc, int mode) {
   if (mode < BLACKONWHITE || mode > COLORONCOLOR) return 0;
   return platform::gdi::Exchange(hdc, &Dc::stretchMode, mode, 0);
 }
-int GetStretchBltMode(HDC hdc) { return platform::gdi::Read(hdc, &Dc::stretchMode, 0); }
 
 int SetROP2(HDC hdc, int mode) {
   if (mode < R2_BLACK || mode > R2_WHITE) return 0;
@@ -145,7 +141,6 @@ int GetMapMode(HDC hdc) { return platform::gdi::Read(hdc, &Dc::mapMode, 0); }
 BOOL DPtoLP(HDC hdc, POINT* lppt, int cPoints) {
   return ObjectTable::Get().Find<Dc>(hdc.value) && (lppt || cPoints == 0) ? TRUE : FALSE;
 }
-BOOL LPtoDP(HDC hdc, POINT* lppt, int cPoints) { return DPtoLP(hdc, lppt, cPoints); }
 
 int GetDeviceCaps(HDC hdc, int iCapability) {
   if (!ObjectTable::Get().Find<Dc>(hdc.value)) return 0;

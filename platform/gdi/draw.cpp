@@ -71,21 +71,6 @@ int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
   return 1;
 }
 
-int FrameRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
-  const auto t = TargetOf(hdc);
-  const Brush* brush = SolidBrush(hbr);
-  if (!t || !lprc || !brush) return 0;
-  const Rect r = t->ToSurface(FromRECT(*lprc));
-  if (r.Empty()) return 1;
-  for (const Rect& edge :
-       {Rect{r.left, r.top, r.right, r.top + 1}, Rect{r.left, r.bottom - 1, r.right, r.bottom},
-        Rect{r.left, r.top + 1, r.left + 1, r.bottom - 1},
-        Rect{r.right - 1, r.top + 1, r.right, r.bottom - 1}}) {
-    Fill(*t, edge, brush->colour, kPatCopy);
-  }
-  return 1;
-}
-
 // The outline in the pen, the inside in the brush; right and bottom are outside.
 BOOL Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
   const auto t = TargetOf(hdc);

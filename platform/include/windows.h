@@ -424,11 +424,6 @@ constexpr int DWL_MSGRESULT = 0;
 constexpr int DWL_DLGPROC = 4;
 constexpr int DWL_USER = 8;
 
-// PeekMessage
-constexpr UINT PM_NOREMOVE = 0x0000;
-constexpr UINT PM_REMOVE = 0x0001;
-constexpr UINT PM_NOYIELD = 0x0002;
-
 // System metrics
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
@@ -684,7 +679,6 @@ BOOL IsWindowVisible(HWND hwnd);
 void MoveWindow(HWND hwnd, int nLeft, int nTop, int nWidth, int nHeight, BOOL fRepaint);
 void GetWindowRect(HWND hwnd, LPRECT lprc);
 void GetClientRect(HWND hwnd, LPRECT lprc);
-void ClientToScreen(HWND hwnd, LPPOINT lppt);
 void ScreenToClient(HWND hwnd, LPPOINT lppt);
 void SetWindowText(HWND hwnd, LPCSTR lpsz);
 int GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax);
@@ -703,7 +697,6 @@ void ReleaseCapture();
 HWND GetCapture();
 
 BOOL GetMessage(LPMSG lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax);
-BOOL PeekMessage(LPMSG lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UINT fuRemove);
 BOOL TranslateMessage(const MSG* lpmsg);
 LONG DispatchMessage(const MSG* lpmsg);
 BOOL PostMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -787,7 +780,6 @@ BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
                 DWORD dwRop);
 BOOL PatBlt(HDC hdc, int nLeftRect, int nTopRect, int nWidth, int nHeight, DWORD fdwRop);
 int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr);
-int FrameRect(HDC hdc, const RECT* lprc, HBRUSH hbr);
 BOOL Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 DWORD MoveTo(HDC hdc, int nXPos, int nYPos);
 BOOL LineTo(HDC hdc, int nXEnd, int nYEnd);
@@ -795,18 +787,13 @@ COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref);
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos);
 
 int SetStretchBltMode(HDC hdc, int fnStretchMode);
-int GetStretchBltMode(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF clrref);
-COLORREF GetBkColor(HDC hdc);
 COLORREF SetTextColor(HDC hdc, COLORREF clrref);
-COLORREF GetTextColor(HDC hdc);
 int SetBkMode(HDC hdc, int fnBkMode);
-int GetBkMode(HDC hdc);
 int SetROP2(HDC hdc, int fnDrawMode);
 int SetMapMode(HDC hdc, int fnMapMode);
 int GetMapMode(HDC hdc);
 BOOL DPtoLP(HDC hdc, POINT* lppt, int cPoints);
-BOOL LPtoDP(HDC hdc, POINT* lppt, int cPoints);
 int GetDeviceCaps(HDC hdc, int iCapability);
 
 BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString);

@@ -43,19 +43,18 @@ DWORD MessageQueue::Now() const {
   return display::Display::Installed() ? display::Display::Get().Now() : 0;
 }
 
-bool MessageQueue::TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last,
-                            bool remove) {
+bool MessageQueue::TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last) {
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     if (ForWindow(it->hwnd, filter) && InRange(it->message, first, last)) {
       msg = *it;
-      if (remove) queue.erase(it);
+      queue.erase(it);
       return true;
     }
   }
   return false;
 }
 
-bool MessageQueue::TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
+bool MessageQueue::TakeInput(MSG& msg, HWND filter, UINT first, UINT last) {
   for (auto it = input_.begin(); it != input_.end();) {
     if (IsKeyMessage(it->message) && !it->hwnd) {
       it->hwnd = KeyboardTarget();
@@ -66,10 +65,8 @@ bool MessageQueue::TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool 
     }
     if (ForWindow(it->hwnd, filter) && InRange(it->message, first, last)) {
       msg = *it;
-      if (remove) {
-        NoteKeyTaken(msg);
-        input_.erase(it);
-      }
+      NoteKeyTaken(msg);
+      input_.erase(it);
       return true;
     }
     ++it;
@@ -96,17 +93,17 @@ bool MessageQueue::TakePaint(MSG& msg, HWND filter) {
   return false;
 }
 
-bool MessageQueue::Take(MSG& msg, HWND filter, UINT first, UINT last, bool remove) {
-  if (TakeFrom(posted_, msg, filter, first, last, remove)) return true;
+bool MessageQueue::Take(MSG& msg, HWND filter, UINT first, UINT last) {
+  if (TakeFrom(posted_, msg, filter, first, last)) return true;
   if (quit_ && InRange(WM_QUIT, first, last)) {
     msg = MSG{HWND(), WM_QUIT, static_cast<WPARAM>(quitCode_), 0, Now(), {}};
-    if (remove) quit_ = false;
+    quit_ = false;
     return true;
   }
-  if (TakeInput(msg, filter, first, last, remove)) return true;
+  if (TakeInput(msg, filter, first, last)) return true;
   if (InRange(WM_PAINT, first, last) && TakePaint(msg, filter)) return true;
-  if (InRange(WM_TIMER, first, last) && TakeTimer(msg, filter, Now(), remove)) {
-    if (remove) tickPending_ = true;
+  if (InRange(WM_TIMER, first, last) && TakeTimer(msg, filter, Now())) {
+    tickPending_ = true;
     return true;
   }
   return false;
@@ -150,20 +147,19 @@ void MessageQueue::PumpInput(std::optional<std::uint32_t> deadline) {
   for (const display::InputEvent& e : events) DeliverInput(e);
 }
 
-bool MessageQueue::Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove, bool wait) {
+void MessageQueue::Next(MSG& msg, HWND filter, UINT first, UINT last) {
   for (;;) {
     Flush();
     PumpInput(Now());
-    if (Take(msg, filter, first, last, remove)) return true;
-    if (!wait) return false;
+    if (Take(msg, filter, first, last)) return;
     if (Ending()) {
       msg =
           MSG{HWND(), WM_QUIT, static_cast<WPARAM>(*UserState::Current().exitStatus), 0, Now(), {}};
-      return true;
+      return;
     }
     Flush();
     PumpInput(NextTimerDue());
-    if (Take(msg, filter, first, last, remove)) return true;
+    if (Take(msg, filter, first, last)) return;
   }
 }
 
@@ -179,13 +175,8 @@ void EndProgram(int status) {
 using namespace platform::user;
 
 BOOL GetMessage(LPMSG lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax) {
-  MessageQueue::Get().Next(*lpmsg, hwnd, uMsgFilterMin, uMsgFilterMax, true, true);
+  MessageQueue::Get().Next(*lpmsg, hwnd, uMsgFilterMin, uMsgFilterMax);
   return lpmsg->message != WM_QUIT;
-}
-
-BOOL PeekMessage(LPMSG lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast, UINT fuRemove) {
-  return MessageQueue::Get().Next(*lpmsg, hwnd, uFilterFirst, uFilterLast,
-                                  (fuRemove & PM_REMOVE) != 0, false);
 }
 
 BOOL PostMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {

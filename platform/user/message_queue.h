@@ -19,9 +19,9 @@ class MessageQueue {
   void PostInput(const MSG& msg);
   void PostQuit(int code);
 
-  // Takes the next message that passes the filter. With `wait`, blocks (advancing a virtual
-  // clock) until there is one; without, returns false when there is none.
-  bool Next(MSG& msg, HWND filter, UINT first, UINT last, bool remove, bool wait);
+  // Takes the next message that passes the filter, blocking (advancing a virtual clock) until
+  // there is one.
+  void Next(MSG& msg, HWND filter, UINT first, UINT last);
 
   // Input, paint and timers are looked at anew each time; this brings the screen up to date
   // and, while the program is not ending, tells the display what has happened since the last
@@ -31,10 +31,10 @@ class MessageQueue {
   DWORD Now() const;
 
  private:
-  bool Take(MSG& msg, HWND filter, UINT first, UINT last, bool remove);
-  bool TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last, bool remove);
+  bool Take(MSG& msg, HWND filter, UINT first, UINT last);
+  bool TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last);
   // Input in the order it came; a key gets its window when it is taken.
-  bool TakeInput(MSG& msg, HWND filter, UINT first, UINT last, bool remove);
+  bool TakeInput(MSG& msg, HWND filter, UINT first, UINT last);
   bool TakePaint(MSG& msg, HWND filter);
   // Delivers the input that arrives until the deadline; nothing once the program is ending.
   void PumpInput(std::optional<std::uint32_t> deadline);

@@ -16,7 +16,7 @@ bool Passes(HWND hwnd, HWND filter) { return !filter || hwnd == filter; }
 
 }  // namespace
 
-bool TakeTimer(MSG& msg, HWND filter, std::uint32_t now, bool remove) {
+bool TakeTimer(MSG& msg, HWND filter, std::uint32_t now) {
   Timer* next = nullptr;
   for (Timer& t : Timers()) {
     if (t.due <= now && Passes(t.hwnd, filter) && (next == nullptr || t.due < next->due)) {
@@ -25,7 +25,7 @@ bool TakeTimer(MSG& msg, HWND filter, std::uint32_t now, bool remove) {
   }
   if (next == nullptr) return false;
   msg = MSG{next->hwnd, WM_TIMER, next->id, 0, now, {}};
-  if (remove) next->due = now + next->interval;
+  next->due = now + next->interval;
   return true;
 }
 

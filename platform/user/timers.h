@@ -18,9 +18,9 @@ struct Timer {
   std::uint32_t due;
 };
 
-// The next due timer that passes the window filter, made into a WM_TIMER; with `remove` its
-// next tick is scheduled.
-bool TakeTimer(MSG& msg, HWND filter, std::uint32_t now, bool remove);
+// The next due timer that passes the window filter, made into a WM_TIMER, and its next tick
+// scheduled.
+bool TakeTimer(MSG& msg, HWND filter, std::uint32_t now);
 // When the earliest timer is due; none when there is no timer.
 std::optional<std::uint32_t> NextTimerDue();
 void KillTimersOf(HWND hwnd);

@@ -265,14 +265,6 @@ void GetClientRect(HWND hwnd, LPRECT lprc) {
   SetRect(lprc, 0, 0, r.Width(), r.Height());
 }
 
-void ClientToScreen(HWND hwnd, LPPOINT lppt) {
-  Window* w = WindowTable::Get().Find(hwnd);
-  if (w == nullptr) return;
-  Rect c = WindowTable::Get().ClientRect(*w);
-  lppt->x = static_cast<std::int16_t>(lppt->x + c.left);
-  lppt->y = static_cast<std::int16_t>(lppt->y + c.top);
-}
-
 void ScreenToClient(HWND hwnd, LPPOINT lppt) {
   Window* w = WindowTable::Get().Find(hwnd);
   if (w == nullptr) return;
