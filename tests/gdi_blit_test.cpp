@@ -97,7 +97,7 @@ TEST(BlitClipTest, NewBitmapsAreBlackWhereNothingWasDrawn) {
         break;
       default:
         SelectObject(dc, GetStockObject(NULL_BRUSH));
-        PatBlt(dc, 0, 0, 8, 8, PATCOPY);
+        BitBlt(dc, 0, 0, 8, 8, HDC(), 0, 0, PATCOPY);
     }
     for (int y = 0; y < 8; ++y) {
       for (int x = round == 2 ? 0 : 3; x < 8; ++x) ASSERT_EQ(GetPixel(dc, x, y), kBlack) << round;

@@ -177,7 +177,7 @@ TEST(LoadBitmapTest, EachLoadIsABitmapOfItsOwn) {
   // Drawing on one leaves the other, and later loads, as the resource is.
   gdi_test::MemoryBitmap dc(1, 1, 0);
   HGDIOBJ old = SelectObject(dc.dc(), first);
-  PatBlt(dc.dc(), 0, 0, 168, 189, DSTINVERT);
+  BitBlt(dc.dc(), 0, 0, 168, 189, HDC(), 0, 0, DSTINVERT);
   SelectObject(dc.dc(), old);
   EXPECT_NE(PixelsOf(first), loaded);
   EXPECT_EQ(PixelsOf(second), loaded);

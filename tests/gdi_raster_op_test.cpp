@@ -1,4 +1,4 @@
-// Ternary raster operations of BitBlt and PatBlt, on monochrome and colour bitmaps and across
+// Ternary raster operations of BitBlt, on monochrome and colour bitmaps and across
 // the two formats.
 #include <gtest/gtest.h>
 
@@ -96,13 +96,13 @@ TEST(RasterOpTest, ColourOperatesOnEveryBitOfEveryChannel) {
   }
 }
 
-TEST(RasterOpTest, PatBltUsesTheBrushAndRefusesSourceOperations) {
+TEST(RasterOpTest, WithoutASourceBitBltUsesTheBrushAndRefusesSourceOperations) {
   MemoryBitmap dst(4, 4, RGB(0x12, 0x34, 0x56));
   BrushIn brush(dst.dc(), RGB(0xFF, 0x00, 0x0F));
-  EXPECT_TRUE(PatBlt(dst.dc(), 0, 0, 2, 2, PATINVERT));
+  EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, 2, 2, HDC(), 0, 0, PATINVERT));
   EXPECT_EQ(dst.At(1, 1), RGB(0x12 ^ 0xFF, 0x34, 0x56 ^ 0x0F));
   EXPECT_EQ(dst.At(2, 2), RGB(0x12, 0x34, 0x56));
-  EXPECT_FALSE(PatBlt(dst.dc(), 0, 0, 2, 2, SRCCOPY));
+  EXPECT_FALSE(BitBlt(dst.dc(), 0, 0, 2, 2, HDC(), 0, 0, SRCCOPY));
   EXPECT_EQ(dst.At(0, 0), RGB(0x12 ^ 0xFF, 0x34, 0x56 ^ 0x0F));
 }
 
@@ -150,10 +150,10 @@ TEST(RasterOpTest, ABrushOnMonochromeIsTheNearerOfBlackAndWhite) {
   MemoryBitmap dst(2, 1, kBlack, true);
   {
     BrushIn light(dst.dc(), RGB(192, 192, 192));
-    PatBlt(dst.dc(), 0, 0, 1, 1, PATCOPY);
+    BitBlt(dst.dc(), 0, 0, 1, 1, HDC(), 0, 0, PATCOPY);
   }
   BrushIn dark(dst.dc(), RGB(64, 64, 64));
-  PatBlt(dst.dc(), 1, 0, 1, 1, PATCOPY);
+  BitBlt(dst.dc(), 1, 0, 1, 1, HDC(), 0, 0, PATCOPY);
   EXPECT_EQ(dst.Pixels(), (std::vector<COLORREF>{kWhite, kBlack}));
 }
 

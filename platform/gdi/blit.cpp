@@ -1,4 +1,4 @@
-// BitBlt, StretchBlt and PatBlt: every ternary raster operation between the DC's brush, a
+// BitBlt and StretchBlt: every ternary raster operation between the DC's brush, a
 // source and the destination, with the conversions between colour and monochrome.
 #include <algorithm>
 #include <cstdint>
@@ -255,10 +255,4 @@ BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
                 DWORD dwRop) {
   return platform::gdi::Blit(hdcDest, nXOriginDest, nYOriginDest, nWidthDest, nHeightDest, hdcSrc,
                              nXOriginSrc, nYOriginSrc, nWidthSrc, nHeightSrc, dwRop);
-}
-
-BOOL PatBlt(HDC hdc, int nLeftRect, int nTopRect, int nWidth, int nHeight, DWORD fdwRop) {
-  if (platform::gdi::RasterOp::FromCode(fdwRop).UsesSource()) return FALSE;
-  return platform::gdi::Blit(hdc, nLeftRect, nTopRect, nWidth, nHeight, HDC(), 0, 0, nWidth,
-                             nHeight, fdwRop);
 }
