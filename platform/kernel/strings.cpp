@@ -57,10 +57,6 @@ LPSTR lstrcat(LPSTR lpszString1, LPCSTR lpszString2) {
   return lpszString1;
 }
 
-LPSTR AnsiUpper(LPSTR lpszString) {
-  return MapInPlace<platform::cp1252::ToUpper>(lpszString);
-}
+LPSTR AnsiUpper(LPSTR lpszString) { return MapInPlace<platform::cp1252::ToUpper>(lpszString); }
 
-LPSTR AnsiLower(LPSTR lpszString) {
-  return MapInPlace<platform::cp1252::ToLower>(lpszString);
-}
+LPSTR AnsiLower(LPSTR lpszString) { return MapInPlace<platform::cp1252::ToLower>(lpszString); }
