@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/builtin_desktop.h"
-#include "display/headless/headless_display.h"
 #include "app/program.h"
+#include "display/headless/headless_display.h"
 #include "skeleton.h"
 #include "trakko.h"
 #include "user/message_queue.h"

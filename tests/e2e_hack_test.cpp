@@ -24,6 +24,7 @@ namespace {
 
 using x11test::ChildProcess;
 using x11test::PollUntil;
+using x11test::ReadFile;
 using x11test::Screenshot;
 using x11test::XvfbServer;
 
@@ -34,13 +35,6 @@ std::string Hex(Window window) {
   char text[32];
   std::snprintf(text, sizeof(text), "0x%lx", window);
   return text;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // What xscreensaver's daemon has done by the time it starts a hack: it saved a copy of the

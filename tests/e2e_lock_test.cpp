@@ -18,6 +18,7 @@
 namespace {
 
 using x11test::ChildProcess;
+using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::Screenshot;
 using x11test::XvfbServer;
@@ -29,13 +30,6 @@ std::string Stored(const std::string& password) {
   std::strncpy(buffer, password.c_str(), MAX_PASSWORD);
   ConvertString(buffer);
   return buffer;
-}
-
-std::string Outcome(std::optional<int> status) {
-  if (!status) return "still running";
-  if (WIFEXITED(*status)) return "exit status " + std::to_string(WEXITSTATUS(*status));
-  if (WIFSIGNALED(*status)) return "signal " + std::to_string(WTERMSIG(*status));
-  return "wait status " + std::to_string(*status);
 }
 
 // Pixels that are not black in the rows between the prompt and the walking man.
@@ -93,13 +87,9 @@ class LockOnX : public ::testing::Test {
   }
 
   bool Keys(const std::vector<std::string>& keys) {
-    std::vector<std::string> command = {"key", "--delay", "30"};
-    command.insert(command.end(), keys.begin(), keys.end());
-    return x11test::Xdotool(server_.name(), command);
+    return x11test::XdotoolKeys(server_.name(), keys);
   }
-  bool Type(const std::string& text) {
-    return x11test::Xdotool(server_.name(), {"type", "--delay", "30", text});
-  }
+  bool Type(const std::string& text) { return x11test::XdotoolType(server_.name(), text); }
 
   // A key opens the password dialog; the right password ends the saver.
   void Unlock() {

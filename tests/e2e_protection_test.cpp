@@ -16,6 +16,7 @@
 namespace {
 
 using x11test::ChildProcess;
+using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::XvfbServer;
 
@@ -68,15 +69,11 @@ class ProtectionOnX : public ::testing::Test {
     });
   }
 
-  bool Keys(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {"key", "--delay", "30"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return x11test::Xdotool(server_.name(), command);
+  bool Keys(const std::vector<std::string>& keys) {
+    return x11test::XdotoolKeys(server_.name(), keys);
   }
 
-  bool Type(const std::string& text) {
-    return x11test::Xdotool(server_.name(), {"type", "--delay", "30", text});
-  }
+  bool Type(const std::string& text) { return x11test::XdotoolType(server_.name(), text); }
 
   std::string Ini() const {
     std::ifstream in(windir_.path() / "control.ini");
@@ -96,12 +93,6 @@ class ProtectionOnX : public ::testing::Test {
   }
 
   void WriteIni(const std::string& text) { std::ofstream(windir_.path() / "control.ini") << text; }
-
-  static std::string Outcome(std::optional<int> status) {
-    if (!status) return "still running";
-    if (WIFEXITED(*status)) return "exit status " + std::to_string(WEXITSTATUS(*status));
-    return "wait status " + std::to_string(*status);
-  }
 
   // What the dialog box on the screen shows.
   std::optional<x11test::Screenshot> DialogPicture() {

@@ -21,6 +21,7 @@
 namespace {
 
 using x11test::ChildProcess;
+using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::TopWindow;
 using x11test::XvfbServer;
@@ -117,9 +118,7 @@ class ConfigurationOnX : public ::testing::Test {
   }
 
   bool Keys(const std::vector<std::string>& keys) {
-    std::vector<std::string> command = {"key", "--delay", "30"};
-    command.insert(command.end(), keys.begin(), keys.end());
-    return x11test::Xdotool(server_.name(), command);
+    return x11test::XdotoolKeys(server_.name(), keys);
   }
 
   // Moves the window, a frame or the client, with its top-left corner to (x, y): a frame moves
@@ -130,9 +129,7 @@ class ConfigurationOnX : public ::testing::Test {
   }
   Window FrameOf(Window client) { return server_.FrameOf(client); }
 
-  bool Type(const std::string& text) {
-    return x11test::Xdotool(server_.name(), {"type", "--delay", "30", text});
-  }
+  bool Type(const std::string& text) { return x11test::XdotoolType(server_.name(), text); }
 
   // Away from every window: keys then go where the X focus is, not to the window under the
   // pointer.
@@ -146,12 +143,6 @@ class ConfigurationOnX : public ::testing::Test {
   }
 
   bool IniWritten() const { return std::filesystem::exists(windir_.path() / "control.ini"); }
-
-  static std::string Outcome(std::optional<int> status) {
-    if (!status) return "still running";
-    if (WIFEXITED(*status)) return "exit status " + std::to_string(WEXITSTATUS(*status));
-    return "wait status " + std::to_string(*status);
-  }
 
   XvfbServer server_{640, 480};
   x11test::TempDir windir_;

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "app/png.h"
 #include "base/exit_status.h"
@@ -17,7 +15,9 @@
 namespace {
 
 using x11test::ChildProcess;
+using x11test::Outcome;
 using x11test::PollUntil;
+using x11test::ReadFile;
 using x11test::Screenshot;
 using x11test::XvfbServer;
 
@@ -28,22 +28,6 @@ using walktest::Desktop;
 using walktest::NonBlack;
 using walktest::PictureEdge;
 using walktest::WalkProblems;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Describe(int status) {
-  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) {
-    return "signal " + std::to_string(WTERMSIG(status)) +
-           (WCOREDUMP(status) ? " with a core dump" : "");
-  }
-  return "wait status " + std::to_string(status);
-}
 
 class SaverOnX : public ::testing::Test {
  protected:
@@ -233,7 +217,7 @@ TEST_P(SaverEndsOn, InputEndsItWithStatusZero) {
   ASSERT_TRUE(x11test::Xdotool(server_.name(), GetParam().xdotool));
   const std::optional<int> status = saver->Wait();
   ASSERT_TRUE(status) << "the saver still runs";
-  EXPECT_EQ(Describe(*status), "exit status 0") << Output(1);
+  EXPECT_EQ(Outcome(status), "exit status 0") << Output(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, SaverEndsOn,
@@ -264,7 +248,7 @@ TEST_F(SaverOnX, SmallMovementsAndTheWheelLeaveItRunningAMovementOfMoreThanThree
   ASSERT_TRUE(x11test::Xdotool(server_.name(), {"mousemove_relative", "--", "2", "1"}));
   const std::optional<int> status = saver->Wait();
   ASSERT_TRUE(status) << "the saver still runs";
-  EXPECT_EQ(Describe(*status), "exit status 0") << Output(1);
+  EXPECT_EQ(Outcome(status), "exit status 0") << Output(1);
 }
 
 TEST_F(SaverOnX, ASecondSaverBesideTheFirstEndsAtOnceWithoutAWindow) {
@@ -274,7 +258,7 @@ TEST_F(SaverOnX, ASecondSaverBesideTheFirstEndsAtOnceWithoutAWindow) {
   auto second = Start("/s");
   const std::optional<int> status = second->Wait();
   ASSERT_TRUE(status) << "the second saver still runs";
-  EXPECT_EQ(Describe(*status), "exit status 0") << Output(2);
+  EXPECT_EQ(Outcome(status), "exit status 0") << Output(2);
   EXPECT_EQ(server_.CreatedSince(), 0) << "the second saver made a window";
   EXPECT_TRUE(first->Running());
 }
@@ -285,7 +269,7 @@ TEST_F(SaverOnX, LosingTheServerEndsItWithAMessageAndNoCoreDump) {
   server_.Kill();
   const std::optional<int> status = saver->Wait();
   ASSERT_TRUE(status) << "the saver still runs without its server";
-  EXPECT_EQ(Describe(*status), "exit status " + std::to_string(platform::kStatusDisplayLost));
+  EXPECT_EQ(Outcome(status), "exit status " + std::to_string(platform::kStatusDisplayLost));
   EXPECT_NE(Output(1).find("quarbel: lost the connection to the X display"), std::string::npos)
       << Output(1);
 }
@@ -318,7 +302,7 @@ TEST_P(SaverRefuses, SaysWhyAndEndsWithItsStatus) {
       dir.path() / "output.txt");
   const std::optional<int> status = saver.Wait();
   ASSERT_TRUE(status) << "the saver still runs";
-  EXPECT_EQ(Describe(*status), "exit status " + std::to_string(platform::kStatusNoDisplay));
+  EXPECT_EQ(Outcome(status), "exit status " + std::to_string(platform::kStatusNoDisplay));
   const std::string output = ReadFile(dir.path() / "output.txt");
   EXPECT_NE(output.find(std::string("quarbel: ") + c.message), std::string::npos) << output;
   if (server) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -445,6 +446,31 @@ bool Xdotool(const std::string& display, const std::vector<std::string>& argumen
   ChildProcess tool(argv, {"DISPLAY=" + display}, "");
   const std::optional<int> status = tool.Wait();
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+bool XdotoolKeys(const std::string& display, const std::vector<std::string>& keys) {
+  std::vector<std::string> arguments = {"key", "--delay", "30"};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  return Xdotool(display, arguments);
+}
+
+bool XdotoolType(const std::string& display, const std::string& text) {
+  return Xdotool(display, {"type", "--delay", "30", text});
+}
+
+std::string Outcome(std::optional<int> status) {
+  if (!status) return "still running";
+  if (WIFEXITED(*status)) return "exit status " + std::to_string(WEXITSTATUS(*status));
+  if (WIFSIGNALED(*status)) {
+    return "signal " + std::to_string(WTERMSIG(*status)) +
+           (WCOREDUMP(*status) ? " with a core dump" : "");
+  }
+  return "wait status " + std::to_string(*status);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool PollUntil(const std::function<bool()>& done, std::chrono::seconds limit) {

@@ -1,5 +1,5 @@
-// Windows ANSI, code page 1252: the case mapping that AnsiUpper, AnsiLower and lstrcmpi use, the
-// characters' Unicode values, and the conversion of the resources' UTF-16 texts into it.
+// Windows ANSI, code page 1252: the case mapping that AnsiUpper, lstrcmpi and profile names use,
+// the characters' Unicode values, and the conversion of the resources' UTF-16 texts into it.
 #pragma once
 
 #include <cstdint>
