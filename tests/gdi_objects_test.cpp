@@ -14,8 +14,8 @@ using platform::gdi::ObjectCounts;
 TEST(ObjectTableTest, StockObjectsAreNeitherCountedNorDeleted) {
   const ObjectCounts before = LiveObjects();
   for (int stock : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH,
-                    WHITE_PEN, BLACK_PEN, NULL_PEN, OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT,
-                    SYSTEM_FONT, DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT}) {
+                    OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT,
+                    DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT}) {
     const HGDIOBJ h = GetStockObject(stock);
     ASSERT_TRUE(h) << stock;
     EXPECT_EQ(GetStockObject(stock), h) << "the same object every time";
@@ -36,7 +36,6 @@ TEST(ObjectTableTest, CountsEveryKindUntilDeleted) {
   HDC dc = CreateCompatibleDC(HDC());
   HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, nullptr);
   HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-  HPEN pen = CreatePen(PS_SOLID, 1, RGB(4, 5, 6));
   LOGFONT lf{};
   lf.lfHeight = -11;
   HFONT font = CreateFontIndirect(&lf);
@@ -44,14 +43,12 @@ TEST(ObjectTableTest, CountsEveryKindUntilDeleted) {
   ++expected.dcs;
   ++expected.bitmaps;
   ++expected.brushes;
-  ++expected.pens;
   ++expected.fonts;
   EXPECT_EQ(LiveObjects(), expected);
-  EXPECT_EQ(LiveObjects().Total(), before.Total() + 5);
+  EXPECT_EQ(LiveObjects().Total(), before.Total() + 4);
 
   EXPECT_TRUE(DeleteObject(bitmap));
   EXPECT_TRUE(DeleteObject(brush));
-  EXPECT_TRUE(DeleteObject(pen));
   EXPECT_TRUE(DeleteObject(font));
   EXPECT_FALSE(DeleteObject(HGDIOBJ(static_cast<WORD>(dc.value)))) << "a DC goes by DeleteDC";
   EXPECT_TRUE(DeleteDC(dc));
@@ -116,14 +113,16 @@ TEST(ObjectTableTest, HandlesComeBackOnlyAfterTheWholeSpaceAndRunOut) {
 TEST(SelectObjectTest, ReturnsThePreviousObjectOfThatKind) {
   HDC dc = CreateCompatibleDC(HDC());
   HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
-  HPEN pen = CreatePen(PS_DOT, 1, RGB(1, 1, 1));
+  LOGFONT lf{};
+  lf.lfHeight = -11;
+  HFONT font = CreateFontIndirect(&lf);
   EXPECT_EQ(SelectObject(dc, brush), GetStockObject(WHITE_BRUSH));
-  EXPECT_EQ(SelectObject(dc, pen), GetStockObject(BLACK_PEN));
   EXPECT_EQ(SelectObject(dc, GetStockObject(ANSI_VAR_FONT)), GetStockObject(SYSTEM_FONT));
+  EXPECT_EQ(SelectObject(dc, font), GetStockObject(ANSI_VAR_FONT));
 
   // Selected objects cannot be deleted; put back, they can.
   EXPECT_FALSE(DeleteObject(brush));
-  EXPECT_FALSE(DeleteObject(pen));
+  EXPECT_FALSE(DeleteObject(font));
   EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_BRUSH)), brush);
   EXPECT_TRUE(DeleteObject(brush));
   EXPECT_FALSE(SelectObject(dc, brush)) << "deleted";
@@ -131,7 +130,7 @@ TEST(SelectObjectTest, ReturnsThePreviousObjectOfThatKind) {
 
   // Deleting the DC releases what it held.
   EXPECT_TRUE(DeleteDC(dc));
-  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_TRUE(DeleteObject(font));
 }
 
 TEST(SelectObjectTest, ABitmapIsInOneMemoryDcAtATime) {
@@ -172,7 +171,6 @@ TEST(DcTest, NewMemoryDcHasWindowsDefaults) {
   EXPECT_EQ(gdi_test::DcState(dc).bkMode, OPAQUE);
   EXPECT_EQ(GetMapMode(dc), MM_TEXT);
   EXPECT_EQ(gdi_test::DcState(dc).stretchMode, BLACKONWHITE);
-  EXPECT_EQ(SetROP2(dc, R2_XORPEN), R2_COPYPEN);
 
   EXPECT_EQ(SetBkColor(dc, RGB(1, 2, 3)), RGB(255, 255, 255));
   EXPECT_EQ(SetTextColor(dc, RGB(4, 5, 6)), RGB(0, 0, 0));

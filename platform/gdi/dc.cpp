@@ -46,7 +46,6 @@ HDC AddDc(GeometrySource geometry) {
   if (Dc* dc = table.Find<Dc>(hdc.value)) {
     if (memory) Reselect(dc->bitmap, table.DefaultBitmap().value);
     Reselect(dc->brush, table.Stock(WHITE_BRUSH));
-    Reselect(dc->pen, table.Stock(BLACK_PEN));
     Reselect(dc->font, table.Stock(SYSTEM_FONT));
   }
   return hdc;
@@ -58,7 +57,6 @@ void RemoveDc(HDC hdc) {
   if (!dc) return;
   Reselect(dc->bitmap, 0);
   Reselect(dc->brush, 0);
-  Reselect(dc->pen, 0);
   Reselect(dc->font, 0);
   table.Remove(hdc.value);
 }
@@ -98,8 +96,6 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
           return Reselect(dc->bitmap, h);
         } else if constexpr (std::is_same_v<T, Brush>) {
           return Reselect(dc->brush, h);
-        } else if constexpr (std::is_same_v<T, Pen>) {
-          return Reselect(dc->pen, h);
         } else if constexpr (std::is_same_v<T, Font>) {
           return Reselect(dc->font, h);
         } else {
@@ -124,11 +120,6 @@ int SetBkMode(HDC hdc, int mode) {
 int SetStretchBltMode(HDC hdc, int mode) {
   if (mode < BLACKONWHITE || mode > COLORONCOLOR) return 0;
   return platform::gdi::Exchange(hdc, &Dc::stretchMode, mode, 0);
-}
-
-int SetROP2(HDC hdc, int mode) {
-  if (mode < R2_BLACK || mode > R2_WHITE) return 0;
-  return platform::gdi::Exchange(hdc, &Dc::rop2, mode, 0);
 }
 
 // Only MM_TEXT, one unit per pixel, is carried out; the other modes are kept and reported.

@@ -13,7 +13,6 @@ struct Dc {
   // The objects selected into the DC. A screen DC has no bitmap.
   HBITMAP bitmap;
   HBRUSH brush;
-  HPEN pen;
   HFONT font;
 
   COLORREF textColour = RGB(0, 0, 0);
@@ -21,8 +20,6 @@ struct Dc {
   int bkMode = OPAQUE;
   int stretchMode = BLACKONWHITE;
   int mapMode = MM_TEXT;
-  int rop2 = R2_COPYPEN;
-  POINT position{0, 0};
 
   bool IsScreen() const { return static_cast<bool>(geometry); }
 };

@@ -25,16 +25,4 @@ void Fill(const DrawTarget& t, const Rect& r, COLORREF colour, RasterOp op) {
   t.Changed(r);
 }
 
-// The binary operation R2_x is the truth table x - 1 over (pen, destination): bit (P << 1 | D).
-RasterOp FromRop2(int rop2) {
-  const int table = (rop2 - 1) & 0x0F;
-  std::uint8_t index = 0;
-  for (int i = 0; i < 8; ++i) {
-    const int p = (i >> 2) & 1;
-    const int d = i & 1;
-    if ((table >> (p << 1 | d)) & 1) index |= 1 << i;
-  }
-  return {index};
-}
-
 }  // namespace platform::gdi

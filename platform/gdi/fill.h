@@ -9,7 +9,4 @@ namespace platform::gdi {
 // Fills `r` (surface pixels), as far as it lies within the target's clip.
 void Fill(const DrawTarget& t, const Rect& r, COLORREF colour, RasterOp op);
 
-// The ternary operation that does what a binary one (SetROP2) does with the pen as pattern.
-RasterOp FromRop2(int rop2);
-
 }  // namespace platform::gdi

@@ -36,9 +36,6 @@ ObjectTable::ObjectTable() : entries_(kHandles) {
   stock_[DKGRAY_BRUSH] = AddStock(Brush{BS_SOLID, RGB(64, 64, 64)});
   stock_[BLACK_BRUSH] = AddStock(Brush{BS_SOLID, RGB(0, 0, 0)});
   stock_[NULL_BRUSH] = AddStock(Brush{BS_NULL, 0});
-  stock_[WHITE_PEN] = AddStock(Pen{PS_SOLID, 1, RGB(255, 255, 255)});
-  stock_[BLACK_PEN] = AddStock(Pen{PS_SOLID, 1, RGB(0, 0, 0)});
-  stock_[NULL_PEN] = AddStock(Pen{PS_NULL, 1, 0});
   const WORD terminal = AddStock(StockFont(StockLogFont(13, FW_BOLD, FIXED_PITCH, "Terminal")));
   stock_[OEM_FIXED_FONT] = terminal;
   stock_[ANSI_FIXED_FONT] =
@@ -91,7 +88,6 @@ void ObjectTable::Count(const Entry& e, int delta) {
         if constexpr (std::is_same_v<T, Dc>) counts_.dcs += delta;
         if constexpr (std::is_same_v<T, Bitmap>) counts_.bitmaps += delta;
         if constexpr (std::is_same_v<T, Brush>) counts_.brushes += delta;
-        if constexpr (std::is_same_v<T, Pen>) counts_.pens += delta;
         if constexpr (std::is_same_v<T, Font>) counts_.fonts += delta;
       },
       e.object);

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "gdi/bitmap.h"
-#include "gdi/brush_pen.h"
+#include "gdi/brush.h"
 #include "gdi/dc.h"
 #include "gdi/font.h"
 #include "gdi/screen_dc.h"
 
 namespace platform::gdi {
 
-using GdiObject = std::variant<Dc, Bitmap, Brush, Pen, Font>;
+using GdiObject = std::variant<Dc, Bitmap, Brush, Font>;
 
 class ObjectTable {
  public:

@@ -7,13 +7,6 @@
 namespace platform::gdi {
 namespace {
 
-// A pen's description in the layout that Windows gives it.
-struct LogPen {
-  UINT lopnStyle;
-  POINT lopnWidth;
-  COLORREF lopnColor;
-};
-
 template <class T>
 int CopyOut(const T& value, int cbBuffer, void* lpvObject) {
   if (!lpvObject) return sizeof(T);
@@ -55,11 +48,6 @@ int GetObject(HGDIOBJ hgdiobj, int cbBuffer, void* lpvObject) {
   }
   if (const auto* br = std::get_if<Brush>(&e->object)) {
     return CopyOut(LOGBRUSH{br->style, br->colour, 0}, cbBuffer, lpvObject);
-  }
-  if (const auto* p = std::get_if<Pen>(&e->object)) {
-    const LogPen lp{static_cast<UINT>(p->style), POINT{static_cast<std::int16_t>(p->width), 0},
-                    p->colour};
-    return CopyOut(lp, cbBuffer, lpvObject);
   }
   if (const auto* f = std::get_if<Font>(&e->object)) {
     return CopyOut(f->logFont, cbBuffer, lpvObject);

@@ -93,9 +93,8 @@ struct ObjectCounts {
   int dcs = 0;
   int bitmaps = 0;
   int brushes = 0;
-  int pens = 0;
   int fonts = 0;
-  int Total() const { return dcs + bitmaps + brushes + pens + fonts; }
+  int Total() const { return dcs + bitmaps + brushes + fonts; }
   friend bool operator==(const ObjectCounts&, const ObjectCounts&) = default;
 };
 ObjectCounts LiveObjects();

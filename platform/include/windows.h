@@ -77,7 +77,6 @@ using HCURSOR = Handle16<struct HcursorTag>;
 using HDC = Handle16<struct HdcTag>;
 using HBITMAP = GdiHandle<struct HbitmapTag>;
 using HBRUSH = GdiHandle<struct HbrushTag>;
-using HPEN = GdiHandle<struct HpenTag>;
 using HFONT = GdiHandle<struct HfontTag>;
 using HRSRC = Handle16<struct HrsrcTag>;
 using HGLOBAL = Handle16<struct HglobalTag>;
@@ -540,9 +539,6 @@ constexpr int DKGRAY_BRUSH = 3;
 constexpr int BLACK_BRUSH = 4;
 constexpr int NULL_BRUSH = 5;
 constexpr int HOLLOW_BRUSH = NULL_BRUSH;
-constexpr int WHITE_PEN = 6;
-constexpr int BLACK_PEN = 7;
-constexpr int NULL_PEN = 8;
 constexpr int OEM_FIXED_FONT = 10;
 constexpr int ANSI_FIXED_FONT = 11;
 constexpr int ANSI_VAR_FONT = 12;
@@ -567,13 +563,6 @@ constexpr DWORD DSTINVERT = 0x00550009;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 
-// Binary raster operations (SetROP2)
-constexpr int R2_BLACK = 1;
-constexpr int R2_NOT = 6;
-constexpr int R2_XORPEN = 7;
-constexpr int R2_COPYPEN = 13;
-constexpr int R2_WHITE = 16;
-
 constexpr int BLACKONWHITE = 1;
 constexpr int WHITEONBLACK = 2;
 constexpr int COLORONCOLOR = 3;
@@ -589,10 +578,6 @@ constexpr int MM_HIENGLISH = 5;
 constexpr int MM_TWIPS = 6;
 constexpr int MM_ISOTROPIC = 7;
 constexpr int MM_ANISOTROPIC = 8;
-
-constexpr int PS_SOLID = 0;
-constexpr int PS_DOT = 2;
-constexpr int PS_NULL = 5;
 
 constexpr UINT BS_SOLID = 0;
 constexpr UINT BS_NULL = 1;
@@ -770,7 +755,6 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight);
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT cbPlanes, UINT cbBits, const void* lpvBits);
 HBITMAP LoadBitmap(HINSTANCE hinst, LPCSTR lpszBitmap);
 HBRUSH CreateSolidBrush(COLORREF clrref);
-HPEN CreatePen(int fnPenStyle, int nWidth, COLORREF clrref);
 HFONT CreateFontIndirect(const LOGFONT* lplf);
 
 BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc,
@@ -779,9 +763,6 @@ BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
                 HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc, int nHeightSrc,
                 DWORD dwRop);
 int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr);
-BOOL Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
-DWORD MoveTo(HDC hdc, int nXPos, int nYPos);
-BOOL LineTo(HDC hdc, int nXEnd, int nYEnd);
 COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref);
 COLORREF GetPixel(HDC hdc, int nXPos, int nYPos);
 
@@ -789,7 +770,6 @@ int SetStretchBltMode(HDC hdc, int fnStretchMode);
 COLORREF SetBkColor(HDC hdc, COLORREF clrref);
 COLORREF SetTextColor(HDC hdc, COLORREF clrref);
 int SetBkMode(HDC hdc, int fnBkMode);
-int SetROP2(HDC hdc, int fnDrawMode);
 int SetMapMode(HDC hdc, int fnMapMode);
 int GetMapMode(HDC hdc);
 BOOL DPtoLP(HDC hdc, POINT* lppt, int cPoints);

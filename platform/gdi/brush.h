@@ -1,4 +1,4 @@
-// Brushes and pens: a style and a colour.
+// Brushes: a style and a colour.
 #pragma once
 
 #include "windows.h"
@@ -7,12 +7,6 @@ namespace platform::gdi {
 
 struct Brush {
   UINT style = BS_SOLID;
-  COLORREF colour = 0;
-};
-
-struct Pen {
-  int style = PS_SOLID;
-  int width = 1;
   COLORREF colour = 0;
 };
 
