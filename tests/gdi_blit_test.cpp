@@ -9,6 +9,7 @@
 namespace {
 
 using gdi_test::MemoryBitmap;
+using gdi_test::PixelAt;
 using gdi_test::ScreenAt;
 using gdi_test::ScreenDc;
 using platform::Rect;
@@ -100,7 +101,7 @@ TEST(BlitClipTest, NewBitmapsAreBlackWhereNothingWasDrawn) {
         BitBlt(dc, 0, 0, 8, 8, HDC(), 0, 0, PATCOPY);
     }
     for (int y = 0; y < 8; ++y) {
-      for (int x = round == 2 ? 0 : 3; x < 8; ++x) ASSERT_EQ(GetPixel(dc, x, y), kBlack) << round;
+      for (int x = round == 2 ? 0 : 3; x < 8; ++x) ASSERT_EQ(PixelAt(dc, x, y), kBlack) << round;
     }
     DeleteObject(SelectObject(dc, old));
     DeleteDC(dc);

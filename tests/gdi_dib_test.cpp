@@ -53,7 +53,7 @@ std::vector<COLORREF> PixelsOf(HBITMAP bitmap) {
   HGDIOBJ old = SelectObject(probe.dc(), bitmap);
   std::vector<COLORREF> out;
   for (int y = 0; y < bm.bmHeight; ++y) {
-    for (int x = 0; x < bm.bmWidth; ++x) out.push_back(GetPixel(probe.dc(), x, y));
+    for (int x = 0; x < bm.bmWidth; ++x) out.push_back(gdi_test::PixelAt(probe.dc(), x, y));
   }
   SelectObject(probe.dc(), old);
   return out;

@@ -18,6 +18,7 @@
 namespace {
 
 using gdi_test::MemoryBitmap;
+using gdi_test::PixelAt;
 using gdi_test::ScreenDc;
 using platform::Rect;
 using platform::Region;
@@ -111,7 +112,7 @@ class Side {
   std::vector<COLORREF> Pixels() const {
     std::vector<COLORREF> out;
     for (int y = 0; y < kHeight; ++y) {
-      for (int i = 0; i < kWidth; ++i) out.push_back(GetPixel(dc(), x() + i, y));
+      for (int i = 0; i < kWidth; ++i) out.push_back(PixelAt(dc(), x() + i, y));
     }
     return out;
   }
@@ -219,7 +220,7 @@ TEST_F(DisplaySurfacesTest, BitmapsMadeForTheScreenGoOnTheDisplayWhenCopiedOntoI
   BitBlt(dc, 0, 0, 1, 1, screen_->dc(), 40, 0, SRCCOPY);
   EXPECT_EQ(platform::gdi::ObjectTable::Get().Find<platform::gdi::Bitmap>(made.value)->OnDisplay(),
             0u);
-  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(1, 2, 3));
+  EXPECT_EQ(PixelAt(dc, 0, 0), RGB(1, 2, 3));
   DeleteObject(SelectObject(dc, old));
   DeleteDC(dc);
 }

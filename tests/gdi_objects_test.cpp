@@ -67,7 +67,6 @@ TEST(ObjectTableTest, DeletedAndUnknownHandlesFailEverywhere) {
     EXPECT_FALSE(SelectObject(bad, GetStockObject(BLACK_BRUSH)));
     EXPECT_FALSE(BitBlt(bad, 0, 0, 1, 1, HDC(), 0, 0, BLACKNESS));
     EXPECT_FALSE(TextOut(bad, 0, 0, "x", 1));
-    EXPECT_EQ(GetPixel(bad, 0, 0), COLORREF{0xFFFFFFFF});
     EXPECT_EQ(SetBkMode(bad, TRANSPARENT), 0);
     EXPECT_EQ(GetTextExtent(bad, "x", 1), DWORD{0});
     EXPECT_FALSE(CreateCompatibleBitmap(bad, 4, 4));
@@ -241,13 +240,13 @@ TEST(BitmapTest, CreateBitmapReadsWordAlignedRows) {
   HBITMAP m = CreateBitmap(20, 2, 1, 1, mono);
   gdi_test::MemoryBitmap probe(1, 1, 0);
   HGDIOBJ old = SelectObject(probe.dc(), m);
-  EXPECT_EQ(GetPixel(probe.dc(), 0, 0), RGB(255, 255, 255));
-  EXPECT_EQ(GetPixel(probe.dc(), 1, 0), RGB(0, 0, 0));
-  EXPECT_EQ(GetPixel(probe.dc(), 9, 0), RGB(255, 255, 255));
-  EXPECT_EQ(GetPixel(probe.dc(), 19, 0), RGB(255, 255, 255));
-  EXPECT_EQ(GetPixel(probe.dc(), 18, 0), RGB(0, 0, 0));
-  EXPECT_EQ(GetPixel(probe.dc(), 7, 1), RGB(255, 255, 255));
-  EXPECT_EQ(GetPixel(probe.dc(), 8, 1), RGB(0, 0, 0));
+  EXPECT_EQ(gdi_test::PixelAt(probe.dc(), 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(gdi_test::PixelAt(probe.dc(), 1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(gdi_test::PixelAt(probe.dc(), 9, 0), RGB(255, 255, 255));
+  EXPECT_EQ(gdi_test::PixelAt(probe.dc(), 19, 0), RGB(255, 255, 255));
+  EXPECT_EQ(gdi_test::PixelAt(probe.dc(), 18, 0), RGB(0, 0, 0));
+  EXPECT_EQ(gdi_test::PixelAt(probe.dc(), 7, 1), RGB(255, 255, 255));
+  EXPECT_EQ(gdi_test::PixelAt(probe.dc(), 8, 1), RGB(0, 0, 0));
   SelectObject(probe.dc(), old);
   DeleteObject(m);
 
@@ -255,8 +254,8 @@ TEST(BitmapTest, CreateBitmapReadsWordAlignedRows) {
   const unsigned char rgb[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0};
   HBITMAP c = CreateBitmap(3, 2, 1, 24, rgb);
   old = SelectObject(probe.dc(), c);
-  EXPECT_EQ(GetPixel(probe.dc(), 2, 0), RGB(9, 8, 7));
-  EXPECT_EQ(GetPixel(probe.dc(), 0, 1), RGB(12, 11, 10));
+  EXPECT_EQ(gdi_test::PixelAt(probe.dc(), 2, 0), RGB(9, 8, 7));
+  EXPECT_EQ(gdi_test::PixelAt(probe.dc(), 0, 1), RGB(12, 11, 10));
   SelectObject(probe.dc(), old);
   DeleteObject(c);
 }

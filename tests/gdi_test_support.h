@@ -10,6 +10,7 @@
 #include "gdi/dc.h"
 #include "gdi/object_table.h"
 #include "gdi/screen_dc.h"
+#include "gdi/target.h"
 #include "windows.h"
 
 namespace gdi_test {
@@ -17,6 +18,19 @@ namespace gdi_test {
 // The attributes of a live DC, as GDI keeps them.
 inline const platform::gdi::Dc& DcState(HDC dc) {
   return *platform::gdi::ObjectTable::Get().Find<platform::gdi::Dc>(dc.value);
+}
+
+// The colour of the pixel at (x, y) in a DC's coordinates, read from the pixels that GDI keeps
+// for its bitmap or the screen; 0xFFFFFFFF for no DC or outside them.
+inline COLORREF PixelAt(HDC dc, int x, int y) {
+  using namespace platform::gdi;
+  const auto s = SourceOf(dc, {x, y, x + 1, y + 1});
+  if (!s) return 0xFFFFFFFF;
+  const int sx = x + s->originX;
+  const int sy = y + s->originY;
+  if (!s->surface.Bounds().Contains(sx, sy)) return 0xFFFFFFFF;
+  if (s->surface.Mono()) return s->surface.Row<MonoPixel>(sy)[sx] ? RGB(255, 255, 255) : 0;
+  return ToColorRef(s->surface.Row<ColourPixel>(sy)[sx] & kPixelMask<ColourPixel>);
 }
 
 // A memory DC holding a new bitmap of its own, filled with one colour; both are deleted at the
@@ -50,7 +64,7 @@ class MemoryBitmap {
     FillRect(dc_, &all, brush);
     DeleteObject(brush);
   }
-  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  COLORREF At(int x, int y) const { return PixelAt(dc_, x, y); }
 
   // Every pixel, row by row.
   std::vector<COLORREF> Pixels() const {

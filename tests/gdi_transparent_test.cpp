@@ -9,6 +9,7 @@
 namespace {
 
 using gdi_test::MemoryBitmap;
+using gdi_test::PixelAt;
 using gdi_test::ScreenAt;
 using gdi_test::ScreenDc;
 using platform::Rect;
@@ -79,7 +80,7 @@ TEST(TransparentBitmapTest, KeyPixelsKeepTheScreenOthersReplaceIt) {
     MemoryBitmap probe(1, 1, 0);
     HGDIOBJ old = SelectObject(probe.dc(), frame.bitmap);
     for (int i = 0; i < 20; ++i) {
-      EXPECT_EQ(GetPixel(probe.dc(), i % 5, i / 5), Frame::Pixel(kc.keyed, i)) << kc.name;
+      EXPECT_EQ(PixelAt(probe.dc(), i % 5, i / 5), Frame::Pixel(kc.keyed, i)) << kc.name;
     }
     SelectObject(probe.dc(), old);
     EXPECT_EQ(gdi_test::DcState(screen.dc()).bkColour, RGB(0, 0, 0));

@@ -39,15 +39,3 @@ COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
   return t->surface.Mono() ? (ToMono(clrref) ? RGB(255, 255, 255) : RGB(0, 0, 0))
                            : clrref & 0x00FFFFFF;
 }
-
-COLORREF GetPixel(HDC hdc, int nXPos, int nYPos) {
-  const auto s = SourceOf(hdc, {nXPos, nYPos, nXPos + 1, nYPos + 1});
-  if (!s) return kInvalidColour;
-  const int x = nXPos + s->originX;
-  const int y = nYPos + s->originY;
-  if (!s->surface.Bounds().Contains(x, y)) return kInvalidColour;
-  if (s->surface.Mono()) {
-    return s->surface.Row<MonoPixel>(y)[x] ? RGB(255, 255, 255) : RGB(0, 0, 0);
-  }
-  return ToColorRef(s->surface.Row<ColourPixel>(y)[x] & kPixelMask<ColourPixel>);
-}

@@ -764,7 +764,6 @@ BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
                 DWORD dwRop);
 int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr);
 COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref);
-COLORREF GetPixel(HDC hdc, int nXPos, int nYPos);
 
 int SetStretchBltMode(HDC hdc, int fnStretchMode);
 COLORREF SetBkColor(HDC hdc, COLORREF clrref);
