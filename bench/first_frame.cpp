@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "stand_in_daemon.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -24,39 +26,6 @@ constexpr int kLaunches = 7;
 
 // The desktop on the root window: no pixel of it is black.
 std::uint32_t Desktop(int x, int y) { return 0x808080u | ((x & 0x7F) << 8) | (y & 0x7F); }
-
-// Another client: an unmanaged window over the screen (the daemon's, for a hack) that holds the
-// keyboard and the pointer when asked.
-class OtherClient {
- public:
-  OtherClient(const std::string& display, bool grab) {
-    d_ = XOpenDisplay(display.c_str());
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = BlackPixel(d_, DefaultScreen(d_));
-    window_ =
-        XCreateWindow(d_, DefaultRootWindow(d_), 0, 0, kWidth, kHeight, 0, CopyFromParent,
-                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-    if (grab) {
-      XMapRaised(d_, window_);
-      XSync(d_, False);
-      XGrabKeyboard(d_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-      XGrabPointer(d_, window_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                   CurrentTime);
-    }
-    XSync(d_, False);
-  }
-  ~OtherClient() { XCloseDisplay(d_); }
-  Window window() const { return window_; }
-  void Show() {
-    XMapRaised(d_, window_);
-    XSync(d_, False);
-  }
-
- private:
-  ::Display* d_;
-  Window window_;
-};
 
 // The saver's first frame: the prompt at the top left and a black screen beneath it.
 bool FirstFrameShown(::Display* d) {
@@ -83,11 +52,12 @@ struct Case {
 
 double Launch(x11test::XvfbServer& server, const Case& c, const x11test::TempDir& dir) {
   server.PaintRoot(Desktop);
-  OtherClient other(server.name(), c.grabbed);
-  if (c.hack) other.Show();
+  // A hack draws into the daemon's window; the saver's input may be held by another client.
+  std::optional<x11test::StandInDaemon> other;
+  if (c.hack || c.grabbed) other.emplace(server.name(), 0, 0, kWidth, kHeight, c.grabbed);
   ::Display* watcher = XOpenDisplay(server.name().c_str());
   char id[32];
-  std::snprintf(id, sizeof(id), "0x%lx", other.window());
+  std::snprintf(id, sizeof(id), "0x%lx", other ? other->window() : 0ul);
   std::vector<std::string> argv = {QUARBEL_BINARY};
   if (c.hack) {
     argv.insert(argv.end(), {"--window-id", id});

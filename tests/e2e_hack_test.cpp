@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 // After GoogleTest, whose names Xlib's macros would take.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include <set>
 
 #include "base/exit_status.h"
+#include "stand_in_daemon.h"
 #include "walk_on_screen.h"
 #include "x11_test_support.h"
 
@@ -26,6 +26,7 @@ using x11test::ChildProcess;
 using x11test::PollUntil;
 using x11test::ReadFile;
 using x11test::Screenshot;
+using x11test::StandInDaemon;
 using x11test::XvfbServer;
 
 constexpr int kWidth = 640;
@@ -36,65 +37,6 @@ std::string Hex(Window window) {
   std::snprintf(text, sizeof(text), "0x%lx", window);
   return text;
 }
-
-// What xscreensaver's daemon has done by the time it starts a hack: it saved a copy of the
-// desktop as the screenshot pixmap of its window, which covers the screen unmanaged and takes
-// the button presses, and it holds the keyboard and the pointer.
-class StandInDaemon {
- public:
-  StandInDaemon(const std::string& display, int x, int y, int width, int height) {
-    d_ = XOpenDisplay(display.c_str());
-    const int screen = DefaultScreen(d_);
-    const Window root = RootWindow(d_, screen);
-    screenshot_ = XCreatePixmap(d_, root, width, height, DefaultDepth(d_, screen));
-    GC gc = XCreateGC(d_, root, 0, nullptr);
-    XSetSubwindowMode(d_, gc, IncludeInferiors);
-    XCopyArea(d_, root, screenshot_, gc, x, y, width, height, 0, 0);
-    XFreeGC(d_, gc);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = BlackPixel(d_, screen);
-    window_ = XCreateWindow(d_, root, x, y, width, height, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-    const Atom property = XInternAtom(d_, "_SCREENSAVER_SCREENSHOT", False);
-    XChangeProperty(d_, window_, property, XA_PIXMAP, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&screenshot_), 1);
-    XSelectInput(d_, window_, ButtonPressMask | KeyPressMask);
-    XMapRaised(d_, window_);
-    XSync(d_, False);
-    XGrabKeyboard(d_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    XGrabPointer(d_, window_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                 CurrentTime);
-    XSync(d_, False);
-  }
-  ~StandInDaemon() {
-    if (d_ != nullptr) XCloseDisplay(d_);
-  }
-  StandInDaemon(const StandInDaemon&) = delete;
-  StandInDaemon& operator=(const StandInDaemon&) = delete;
-
-  Window window() const { return window_; }
-  // A child window inside the daemon's, as the settings program's preview is.
-  Window MakeChild(int x, int y, int width, int height) {
-    const Window child = XCreateSimpleWindow(d_, window_, x, y, width, height, 0, 0, 0);
-    XMapWindow(d_, child);
-    XSync(d_, False);
-    return child;
-  }
-  void Resize(int width, int height) {
-    XResizeWindow(d_, window_, width, height);
-    XSync(d_, False);
-  }
-  void DestroyWindow() {
-    XDestroyWindow(d_, window_);
-    XSync(d_, False);
-  }
-
- private:
-  ::Display* d_ = nullptr;
-  Window window_ = None;
-  Pixmap screenshot_ = None;
-};
 
 class HackOnX : public ::testing::Test {
  protected:

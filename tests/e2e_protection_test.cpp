@@ -212,18 +212,11 @@ TEST_F(ProtectionOnX, ThePasswordDialogOverTheWalkLooksTheSameWithEverythingDraw
     ASSERT_TRUE(SaverShown()) << setting;
     ASSERT_TRUE(Keys({"x"}));
     ASSERT_TRUE(DialogsShown(1)) << setting;
-    std::optional<x11test::Screenshot> last;
     // The caret blinks: the second dialog must come to look as the first did at some moment.
-    const bool shown = PollUntil([&] {
-      std::optional<x11test::Screenshot> shot = DialogPicture();
-      if (!shot) return false;
-      const bool done = drawnByServer ? shot->pixels == drawnByServer->pixels
-                                      : last && shot->pixels == last->pixels;
-      last = shot;
-      return done;
-    });
-    ASSERT_TRUE(shown) << setting;
-    if (!drawnByServer) drawnByServer = last;
+    std::optional<x11test::Screenshot> picture;
+    ASSERT_TRUE(x11test::PictureSettles([&] { return DialogPicture(); }, drawnByServer, picture))
+        << setting;
+    if (!drawnByServer) drawnByServer = picture;
     ASSERT_TRUE(Type("Geheim"));
     ASSERT_TRUE(Keys({"Return"}));
     EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << setting;

@@ -170,19 +170,16 @@ TEST_F(SaverOnX, TheConfigurationDialogLooksTheSameWithEverythingDrawnInMemory) 
   for (const char* setting : {"QUARBEL_MEMORY_SURFACES", "QUARBEL_MEMORY_SURFACES=1"}) {
     surfaces_ = setting;
     auto dialog = Start("-c");
-    std::optional<Screenshot> last;
     // Once painted, the dialog stands still; the second one must come to look as the first.
-    const bool shown = PollUntil([&] {
-      if (server_.MappedWindows().empty()) return false;
-      std::optional<Screenshot> shot = server_.Shoot();
-      if (shot->pixels == desktop.pixels) return false;
-      const bool done = drawnByServer ? shot->pixels == drawnByServer->pixels
-                                      : last && shot->pixels == last->pixels;
-      last = shot;
-      return done;
-    });
-    ASSERT_TRUE(shown) << setting;
-    if (!drawnByServer) drawnByServer = last;
+    std::optional<Screenshot> picture;
+    const auto shoot = [&]() -> std::optional<Screenshot> {
+      if (server_.MappedWindows().empty()) return std::nullopt;
+      Screenshot shot = server_.Shoot();
+      if (shot.pixels == desktop.pixels) return std::nullopt;
+      return shot;
+    };
+    ASSERT_TRUE(x11test::PictureSettles(shoot, drawnByServer, picture)) << setting;
+    if (!drawnByServer) drawnByServer = picture;
     dialog.reset();
     ASSERT_TRUE(PollUntil([&] { return server_.MappedWindows().empty(); }));
   }

@@ -473,6 +473,22 @@ std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool PictureSettles(const std::function<std::optional<Screenshot>()>& shoot,
+                    const std::optional<Screenshot>& reference,
+                    std::optional<Screenshot>& picture) {
+  std::optional<Screenshot> last;
+  const bool settled = PollUntil([&] {
+    std::optional<Screenshot> shot = shoot();
+    if (!shot) return false;
+    const bool done =
+        reference ? shot->pixels == reference->pixels : last && shot->pixels == last->pixels;
+    last = std::move(shot);
+    return done;
+  });
+  picture = std::move(last);
+  return settled;
+}
+
 bool PollUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {

@@ -163,6 +163,12 @@ std::string Outcome(std::optional<int> status);
 // The whole text of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+// Waits until `shoot` gives a picture that is `reference`, or with no reference one that stands
+// still (the same twice in a row); false when none came. `shoot` gives nullopt while there is
+// nothing to look at yet. The picture it waited for goes into `picture`.
+bool PictureSettles(const std::function<std::optional<Screenshot>()>& shoot,
+                    const std::optional<Screenshot>& reference, std::optional<Screenshot>& picture);
+
 // Calls `done` until it returns true, pausing between calls; false when it never did within a
 // generous limit, which only keeps a broken test from hanging.
 bool PollUntil(const std::function<bool()>& done,
