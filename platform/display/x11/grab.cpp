@@ -15,23 +15,11 @@ namespace {
 constexpr int kLockAttempts = 30;
 constexpr std::uint32_t kGrabRetry = 100;  // milliseconds
 
-constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-
 }  // namespace
 
 bool X11Backend::TryGrab() {
-  ::Display* display = connection_->display();
-  const Window root = connection_->root();
-  if (!keyboardGrabbed_) {
-    keyboardGrabbed_ = XGrabKeyboard(display, root, True, GrabModeAsync, GrabModeAsync,
-                                     CurrentTime) == GrabSuccess;
-  }
-  if (!pointerGrabbed_) {
-    pointerGrabbed_ = XGrabPointer(display, root, True, kPointerEvents, GrabModeAsync,
-                                   GrabModeAsync, root, None, CurrentTime) == GrabSuccess;
-  }
   nextGrabTry_ = Now() + kGrabRetry;
-  return keyboardGrabbed_ && pointerGrabbed_;
+  return grabs_.Try();
 }
 
 void X11Backend::GrabInput() {
@@ -49,8 +37,8 @@ bool X11Backend::LockInput(std::string& error) {
   }
   for (int attempt = 1; !TryGrab(); ++attempt) {
     if (attempt == kLockAttempts) {
-      error = !keyboardGrabbed_ ? "another program holds the keyboard"
-                                : "another program holds the pointer";
+      error = !grabs_.keyboard() ? "another program holds the keyboard"
+                                 : "another program holds the pointer";
       ReleaseGrabs();
       return false;
     }
@@ -61,17 +49,14 @@ bool X11Backend::LockInput(std::string& error) {
 }
 
 void X11Backend::ReleaseGrabs() {
-  ::Display* display = connection_->display();
-  if (keyboardGrabbed_) XUngrabKeyboard(display, CurrentTime);
-  if (pointerGrabbed_) XUngrabPointer(display, CurrentTime);
-  keyboardGrabbed_ = pointerGrabbed_ = false;
-  XFlush(display);
+  grabs_.Release();
+  XFlush(connection_->display());
 }
 
 std::optional<std::uint32_t> X11Backend::GrabRetryDue() {
-  if (!grabWanted_ || (keyboardGrabbed_ && pointerGrabbed_)) return std::nullopt;
+  if (!grabWanted_ || grabs_.Both()) return std::nullopt;
   if (static_cast<std::int32_t>(nextGrabTry_ - Now()) <= 0) TryGrab();
-  if (keyboardGrabbed_ && pointerGrabbed_) return std::nullopt;
+  if (grabs_.Both()) return std::nullopt;
   return nextGrabTry_;
 }
 

@@ -20,34 +20,24 @@ std::unique_ptr<LockCover> LockCover::Open(std::string& error) {
 }
 
 LockCover::LockCover(std::unique_ptr<XConnection> connection)
-    : connection_(std::move(connection)), covers_(connection_->display(), std::nullopt) {}
+    : connection_(std::move(connection)),
+      covers_(connection_->display(), std::nullopt),
+      grabs_(connection_->display(), connection_->root(), false, ButtonPressMask,
+             connection_->invisibleCursor()) {}
 
 bool LockCover::Cover() {
-  ::Display* display = connection_->display();
-  const Window root = connection_->root();
   covers_.Show();
-  bool keyboard = false;
-  bool pointer = false;
   for (int attempt = 0; attempt < kGrabAttempts && !connection_->Lost(); ++attempt) {
-    keyboard = keyboard || XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync,
-                                         CurrentTime) == GrabSuccess;
-    pointer =
-        pointer || XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
-                                root, connection_->invisibleCursor(), CurrentTime) == GrabSuccess;
-    if (keyboard && pointer) break;
+    if (grabs_.Try()) break;
     std::this_thread::sleep_for(kGrabRetry);
   }
-  XSync(display, False);
-  grabbed_ = keyboard || pointer;
-  return keyboard && pointer && !connection_->Lost();
+  XSync(connection_->display(), False);
+  return grabs_.Both() && !connection_->Lost();
 }
 
 void LockCover::Release() {
-  ::Display* display = connection_->display();
-  XUngrabKeyboard(display, CurrentTime);
-  XUngrabPointer(display, CurrentTime);
-  XSync(display, False);
-  grabbed_ = false;
+  grabs_.Release();
+  XSync(connection_->display(), False);
 }
 
 int LockCover::ConnectionFd() const { return ConnectionNumber(connection_->display()); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "display/x11/input_grabs.h"
 #include "display/x11/screen_covers.h"
 #include "display/x11/x_connection.h"
 
@@ -22,7 +23,7 @@ class LockCover {
   bool Cover();
   // Lets go of the grabs, for the saver to take them; the covers stay.
   void Release();
-  bool grabbed() const { return grabbed_; }
+  bool grabbed() const { return grabs_.Any(); }
 
   // The descriptor of the connection, which a child process must close.
   int ConnectionFd() const;
@@ -32,7 +33,7 @@ class LockCover {
 
   std::unique_ptr<XConnection> connection_;
   ScreenCovers covers_;
-  bool grabbed_ = false;
+  InputGrabs grabs_;
 };
 
 }  // namespace platform::display::x11

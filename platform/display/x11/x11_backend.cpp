@@ -10,7 +10,11 @@ X11Backend::X11Backend(std::unique_ptr<XConnection> connection)
     : connection_(std::move(connection)),
       image_(*connection_),
       otherScreens_(connection_->display(), connection_->screen()),
-      start_(std::chrono::steady_clock::now()) {
+      start_(std::chrono::steady_clock::now()),
+      // Owner events: the program's own windows (the saver window, a dialog over it) get
+      // their input as usual; the rest comes to the root's grab, and no other program gets any.
+      grabs_(connection_->display(), connection_->root(), true,
+             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, None) {
   // A held key then comes as repeated key presses, without a release before each.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(connection_->display(), True, &detectable);

@@ -11,6 +11,7 @@
 
 #include "display/display.h"
 #include "display/x11/frame_image.h"
+#include "display/x11/input_grabs.h"
 #include "display/x11/screen_covers.h"
 #include "display/x11/server_surfaces.h"
 #include "display/x11/x_connection.h"
@@ -120,8 +121,7 @@ class X11Backend final : public Display {
   bool cursorHidden_ = false;
 
   bool grabWanted_ = false;
-  bool keyboardGrabbed_ = false;
-  bool pointerGrabbed_ = false;
+  InputGrabs grabs_;
   std::uint32_t nextGrabTry_ = 0;
 };
 
