@@ -1,5 +1,6 @@
-// The screen, the clock and the input devices beneath the window manager. Two backends: a real
-// X display and a headless virtual screen for tests and the recorder.
+// The screen, the windows' host, the input devices and the clock beneath the window manager.
+// Backends: a real X display (x11/), a headless virtual screen for tests and the recorder
+// (headless/), and whatever a new backend brings in a folder of its own.
 #pragma once
 
 #include <cstdint>
@@ -66,9 +67,14 @@ struct ProgramIcon {
   std::vector<std::uint32_t> argb;
 };
 
-class Display {
+// The display's roles. Every entry has a harmless default, so that a backend implements only
+// what it has: a backend with nothing but a size and Present shows the program on a virtual
+// clock, with no input, no windows of its own and no lock.
+
+// The screen and its pixels.
+class Screen {
  public:
-  virtual ~Display() = default;
+  virtual ~Screen() = default;
 
   virtual int Width() const = 0;
   virtual int Height() const = 0;
@@ -78,45 +84,78 @@ class Display {
   virtual std::uint32_t* Framebuffer() { return nullptr; }
 
   // Fills the screen's framebuffer (Width() x Height() XRGB pixels) with what the screen shows
-  // now: the desktop before any window of the program.
-  virtual void CaptureScreen(std::uint32_t* pixels) = 0;
+  // now: the desktop before any window of the program. By default it stays as it is (black).
+  virtual void CaptureScreen(std::uint32_t*) {}
 
   // Shows the given part of the framebuffer, except what the display drew itself.
-  virtual void Present(const std::uint32_t* pixels, const Rect& changed) = 0;
+  virtual void Present(const std::uint32_t*, const Rect&) {}
 
   // The surfaces that this display draws itself; nullptr when everything is drawn in memory.
   virtual Surfaces* DisplaySurfaces() { return nullptr; }
+};
+
+// The program's top-level windows, as the system around the display sees them.
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
 
   // Top-level windows of the program: created, changed (moved, shown, hidden, retitled,
   // activated) and destroyed.
-  virtual void UpdateWindow(const TopLevelWindow& window) = 0;
-  virtual void DestroyWindow(std::uint32_t id) = 0;
-  // Saver mode: takes the keyboard and the pointer for the program alone from now on, without
-  // waiting; while another program holds them, asks again until it has them.
-  virtual void GrabInput() = 0;
+  virtual void UpdateWindow(const TopLevelWindow&) {}
+  virtual void DestroyWindow(std::uint32_t) {}
   // The icon that the program's windows show where the system shows windows by their icon (a
   // task bar, a window list); set before the first window is made.
   virtual void SetProgramIcon(const ProgramIcon&) {}
+};
+
+// The keyboard and the pointer.
+class InputDevices {
+ public:
+  virtual ~InputDevices() = default;
+
+  // Saver mode: takes the keyboard and the pointer for the program alone from now on, without
+  // waiting; while another program holds them, asks again until it has them.
+  virtual void GrabInput() {}
   // Takes the keyboard and the pointer for the program alone now, waiting a few seconds at most.
   // False, with `error` saying why, when the program does not hold both then, or when holding
   // them would not keep input from other programs.
-  virtual bool LockInput(std::string& error) = 0;
+  virtual bool LockInput(std::string& error) {
+    error = "this display cannot keep input from other programs";
+    return false;
+  }
 
-  virtual void GetCursorPos(int& x, int& y) = 0;
-  virtual void SetCursorPos(int x, int y) = 0;
-  virtual void ShowCursor(bool visible) = 0;
-  virtual KeyState Keys() const = 0;
+  virtual void GetCursorPos(int& x, int& y) { x = y = 0; }
+  virtual void SetCursorPos(int, int) {}
+  virtual void ShowCursor(bool) {}
+  virtual KeyState Keys() const { return {}; }
+};
+
+// The clock and the wait for input. By default a virtual clock that moves on to each deadline
+// at once and no input at all: a wait with no deadline would never end, so it ends the program
+// with kStatusNoInput.
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
 
   // Milliseconds since the backend started.
-  virtual std::uint32_t Now() const = 0;
+  virtual std::uint32_t Now() const { return virtualNow_; }
 
   // Waits until input arrives or the clock reaches `deadline` (none: no limit) and appends what
-  // arrived. Returns false when the display is gone and the program must end.
-  virtual bool WaitForInput(std::optional<std::uint32_t> deadline,
-                            std::vector<InputEvent>& events) = 0;
+  // arrived. Returns false when the program must end, with the status EndStatus() gives.
+  virtual bool WaitForInput(std::optional<std::uint32_t> deadline, std::vector<InputEvent>&) {
+    if (!deadline) return false;
+    if (*deadline > virtualNow_) virtualNow_ = *deadline;
+    return true;
+  }
   // The status that the program ends with once WaitForInput has returned false.
-  virtual int EndStatus() const { return kStatusDisplayLost; }
+  virtual int EndStatus() const { return kStatusNoInput; }
 
+ protected:
+  std::uint32_t virtualNow_ = 0;
+};
+
+class Display : public Screen, public WindowHost, public InputDevices, public EventSource {
+ public:
   // Called once the first window has been shown and erased, and after each timer tick's
   // message has been handled.
   virtual void FirstFrameShown() {}

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/exit_status.h"
 #include "display/display.h"
 #include "display/x11/frame_image.h"
 #include "display/x11/input_grabs.h"
@@ -48,6 +49,7 @@ class X11Backend final : public Display {
 
   bool WaitForInput(std::optional<std::uint32_t> deadline,
                     std::vector<InputEvent>& events) override;
+  int EndStatus() const override { return kStatusDisplayLost; }
 
   // Saver mode keeps the server's own screen saver from starting over the program's.
   void TickDone() override;
