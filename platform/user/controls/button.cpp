@@ -8,7 +8,7 @@
 #include "user/controls.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_paint.h"
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 #include "user/window.h"
 
 namespace platform::user {

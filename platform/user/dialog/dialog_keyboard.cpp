@@ -6,8 +6,8 @@
 #include "base/code_page_1252.h"
 #include "gdi/mnemonic.h"
 #include "user/controls.h"
-#include "user/dialog_manager.h"
-#include "user/dialog_state.h"
+#include "user/dialog/dialog_manager.h"
+#include "user/dialog/dialog_state.h"
 #include "user/input.h"
 #include "user/window.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "user/controls/control_paint.h"
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 #include "user/system_icons.h"
 #include "user/window.h"
 
