@@ -70,7 +70,7 @@ void UseMnemonic(HWND dialog, HWND control, LRESULT code) {
   if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) == 0) {
     FocusDialogControl(dialog, control);
   }
-  if ((code & DLGC_BUTTON) != 0) ClickButton(control);
+  if ((code & DLGC_BUTTON) != 0) SendMessage(control, BM_CLICK, 0, 0);
 }
 
 // Looks for the control whose mnemonic is `ch`, from the one after the focus round to it, and

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "user/controls.h"
 #include "user/dialog/dialog_font.h"
 #include "user/dialog/dialog_state.h"
 #include "user/window.h"
