@@ -1,5 +1,6 @@
 // The system's window classes: the controls "button", "static" and "edit", drawn in Windows
-// 3.1's look, the dialog class and the class of popup menus.
+// 3.1's look, the dialog class and the class of popup menus; and the one message of the controls
+// that only the platform sends.
 #pragma once
 
 #include "windows.h"
