@@ -7,6 +7,7 @@
 
 #include "dialog_fixture.h"
 #include "gdi/screen_dc.h"
+#include "user/controls.h"
 
 namespace {
 
@@ -310,6 +311,23 @@ TEST(CheckBox, PlainCheckBoxOnlyNotifies) {
   EXPECT_EQ(run.Clicks(), (std::vector<Command>{{kPlainBox, BN_CLICKED}}));
 }
 
+TEST(CheckBox, BmClickClicksItAsTheMouseDoesButLeavesTheFocus) {
+  DialogRun run(Controls());
+  std::vector<UINT> states;
+  int focus = 0;
+  run.Then([&] {
+    SendDlgItemMessage(run.dialog(), kBox, platform::user::BM_CLICK, 0, 0);
+    SendDlgItemMessage(run.dialog(), kPlainBox, platform::user::BM_CLICK, 0, 0);
+    states = {IsDlgButtonChecked(run.dialog(), kBox), IsDlgButtonChecked(run.dialog(), kPlainBox)};
+    focus = run.FocusId();
+    EndDialog(run.dialog(), 0);
+  });
+  run.Run();
+  EXPECT_EQ(states, (std::vector<UINT>{1, 0})) << "only the automatic check box changes";
+  EXPECT_EQ(focus, kField);
+  EXPECT_EQ(run.Clicks(), (std::vector<Command>{{kBox, BN_CLICKED}, {kPlainBox, BN_CLICKED}}));
+}
+
 TEST(PushButton, ClickedWhenTheMouseComesUpOnIt) {
   DialogRun run(Controls());
   WORD sender = 0;
@@ -371,6 +389,34 @@ TEST(PushButton, SpaceClicksItWhenItComesUp) {
   run.Run();
   EXPECT_TRUE(pushedWhileDown);
   EXPECT_EQ(run.Clicks(), (std::vector<Command>{{kButton, BN_CLICKED}}));
+}
+
+// What each control tells the dialog manager of itself, as Windows 3.1's controls do.
+TEST(Controls, AnswerWmGetDlgCode) {
+  struct Case {
+    int id;
+    LRESULT code;
+  };
+  constexpr LRESULT kFieldCode = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  const std::vector<Case> cases = {{kField, kFieldCode},
+                                   {kSecret, kFieldCode},
+                                   {kBox, DLGC_BUTTON},
+                                   {kPlainBox, DLGC_BUTTON},
+                                   {kButton, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+                                   {IDOK, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+                                   {kLabel, DLGC_STATIC},
+                                   {kIcon, DLGC_STATIC}};
+  DialogRun run(Controls());
+  std::vector<LRESULT> codes;
+  run.Then([&] {
+    for (const Case& c : cases) codes.push_back(SendMessage(run.Item(c.id), WM_GETDLGCODE, 0, 0));
+    EndDialog(run.dialog(), 0);
+  });
+  run.Run();
+  ASSERT_EQ(codes.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(codes[i], cases[i].code) << "control " << cases[i].id;
+  }
 }
 
 TEST(Controls, DisabledOnesAreGreyAndTakeNoClick) {

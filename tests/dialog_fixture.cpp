@@ -9,7 +9,7 @@
 
 #include "dialog_test_support.h"
 #include "pictures.h"
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 #include "user/message_queue.h"
 
 namespace dialog_fixture {

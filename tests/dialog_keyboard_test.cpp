@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "user/controls.h"
 
 namespace {
 
@@ -175,6 +176,46 @@ TEST(DialogKeys, TabIntoAFieldSelectsItsText) {
   run.Run();
   EXPECT_EQ(selection, static_cast<DWORD>(MAKELONG(0, 3)));
   EXPECT_STREQ(text, "x") << "typing replaces the selection";
+}
+
+// A control of a class of its own that answers WM_GETDLGCODE as a push button does: the dialog
+// manager knows it by that answer alone and clicks it with BM_CLICK.
+int ownButtonClicks = 0;
+
+LRESULT CALLBACK OwnButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case platform::user::BM_CLICK:
+      ++ownButtonClicks;
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST(DialogKeys, MnemonicClicksAnyControlThatAnswersAsAButton) {
+  ownButtonClicks = 0;
+  DialogRun run(Form());
+  run.OnMessage([](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<BOOL> {
+    if (msg == WM_INITDIALOG) {
+      WNDCLASS wc{};
+      wc.lpfnWndProc = OwnButtonProc;
+      wc.lpszClassName = "OwnButton";
+      RegisterClass(&wc);
+      CreateWindow("OwnButton", "&Los", WS_CHILD | WS_VISIBLE, 160, 60, 40, 20, hwnd, HMENU(110),
+                   HINSTANCE(), nullptr);
+    }
+    return std::nullopt;
+  });
+  run.KeyWith(VK_MENU, 'L', 'l');
+  int focus = -1;
+  run.Then([&] {
+    focus = run.FocusId();
+    EndDialog(run.dialog(), kStillRunning);
+  });
+  EXPECT_EQ(run.Run(), kStillRunning);
+  EXPECT_EQ(ownButtonClicks, 1);
+  EXPECT_EQ(focus, kName) << "a push button's mnemonic leaves the focus where it was";
 }
 
 }  // namespace

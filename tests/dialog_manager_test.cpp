@@ -1,6 +1,6 @@
 // Dialog boxes as the dialog manager makes and runs them: where they stand, their owner, their
 // modal loop and the message-filter hook, how they end, and the default push button.
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The help file format: topics and their paragraphs, and what damaged or odd files give; where
 // the help engine looks for a file.
-#include "user/help_file.h"
+#include "user/help/help_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

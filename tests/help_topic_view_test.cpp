@@ -1,13 +1,13 @@
 // The layout of a help topic: where its pieces stand, where its jumps are, and how much of a
 // huge topic is laid out.
-#include "user/help_topic_view.h"
+#include "user/help/help_topic_view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "gdi_test_support.h"
-#include "user/help_file.h"
+#include "user/help/help_file.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "gdi/screen_dc.h"
 #include "kernel_test_support.h"
 #include "scenario.h"
-#include "user/help.h"
+#include "user/help/help.h"
 #include "user/system_menu.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "qombix.h"
 #include "scenario.h"
 #include "trakko.h"
-#include "user/help.h"
+#include "user/help/help.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "dialog_fixture.h"
 #include "dialog_test_support.h"
 #include "gdi/object_table.h"
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 #include "user/window.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "gdi/gdi_state.h"
 #include "gdi/object_table.h"
 #include "gdi/screen_dc.h"
-#include "kernel/resources.h"
 
 namespace platform::gdi {
 namespace {
@@ -21,19 +20,6 @@ std::vector<ColourPixel> Decode(const DibImage& img) {
     img.ReadRow(y, pixels.data() + static_cast<std::size_t>(y) * img.Width());
   }
   return pixels;
-}
-
-// Bitmap resources are decoded once: the program's resources stay where they are while it runs,
-// and every bitmap loaded from one shares its image until it is drawn on.
-HBITMAP ResourceBitmap(std::span<const std::uint8_t> resource) {
-  const std::optional<DibImage> img = DibImage::Parse(resource);
-  if (!img || img->BitsPerPixel() == 1 ||
-      !Bitmap::SizeAllowed(img->Width(), img->Height(), Bitmap::Format::Colour)) {
-    return CreateBitmapFromDib(resource);
-  }
-  SharedImage& image = GdiState::Current().resourceImages[resource.data()];
-  if (!image) image = std::make_shared<const std::vector<ColourPixel>>(Decode(*img));
-  return HBITMAP(ObjectTable::Get().Add(Bitmap(img->Width(), img->Height(), image)));
 }
 
 HBITMAP ColourBitmap(const DibImage& img) {
@@ -82,6 +68,19 @@ HBITMAP CreateBitmapFromDib(std::span<const std::uint8_t> dib) {
   return img->BitsPerPixel() == 1 ? MonoBitmap(*img) : ColourBitmap(*img);
 }
 
+// A colour resource is decoded once: the program's resources stay where they are while it runs,
+// and every bitmap loaded from one shares its image until it is drawn on.
+HBITMAP CreateResourceBitmap(std::span<const std::uint8_t> resource) {
+  const std::optional<DibImage> img = DibImage::Parse(resource);
+  if (!img || img->BitsPerPixel() == 1 ||
+      !Bitmap::SizeAllowed(img->Width(), img->Height(), Bitmap::Format::Colour)) {
+    return CreateBitmapFromDib(resource);
+  }
+  SharedImage& image = GdiState::Current().resourceImages[resource.data()];
+  if (!image) image = std::make_shared<const std::vector<ColourPixel>>(Decode(*img));
+  return HBITMAP(ObjectTable::Get().Add(Bitmap(img->Width(), img->Height(), image)));
+}
+
 IconBitmaps CreateIconBitmaps(std::span<const std::uint8_t> iconImage) {
   const std::optional<DibImage> img = DibImage::Parse(iconImage, DibImage::Kind::Icon);
   if (!img) return {};
@@ -117,9 +116,3 @@ ArgbImage IconArgb(std::span<const std::uint8_t> iconImage) {
 }
 
 }  // namespace platform::gdi
-
-HBITMAP LoadBitmap(HINSTANCE, LPCSTR lpszBitmap) {
-  const auto resource =
-      platform::kernel::FindResourceData(platform::kernel::ResourceType::Bitmap, lpszBitmap);
-  return resource.empty() ? HBITMAP() : platform::gdi::ResourceBitmap(resource);
-}

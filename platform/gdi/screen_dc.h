@@ -71,6 +71,9 @@ void DeleteScreenDC(HDC hdc);
 // A bitmap from a packed device-independent bitmap (header, colour table, bits), as a bitmap
 // resource holds it; colour bitmaps become screen-compatible, 1-bit ones monochrome.
 HBITMAP CreateBitmapFromDib(std::span<const std::uint8_t> dib);
+// The same for a bitmap resource, whose bytes stay where they are while the program runs: the
+// colour bitmaps made from one resource share its decoded image until one of them is drawn on.
+HBITMAP CreateResourceBitmap(std::span<const std::uint8_t> resource);
 
 // The two bitmaps of an icon image (header with doubled height, colour table, XOR bits, AND
 // mask): the colour image and the monochrome mask.

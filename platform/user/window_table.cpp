@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "display/display.h"
-#include "user/dialog_manager.h"
+#include "user/controls.h"
 #include "user/user_state.h"
 #include "user/window.h"
 

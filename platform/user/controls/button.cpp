@@ -8,7 +8,7 @@
 #include "user/controls.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_paint.h"
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -73,6 +73,15 @@ void SetPushed(HWND hwnd, ButtonState& s, bool pushed) {
   Redraw(hwnd);
 }
 
+// An automatic check box changes its state, then the parent hears of the click.
+void Click(HWND hwnd, ButtonState& s) {
+  if (KindOf(hwnd) == BS_AUTOCHECKBOX) {
+    s.check = s.check != 0 ? 0 : 1;
+    Redraw(hwnd);
+  }
+  Notify(hwnd, BN_CLICKED);
+}
+
 // The mouse or the space bar let go of a pushed button.
 void Release(HWND hwnd, ButtonState& s) {
   bool wasPushed = s.pushed;
@@ -80,7 +89,7 @@ void Release(HWND hwnd, ButtonState& s) {
   s.spaceDown = false;
   SetPushed(hwnd, s, false);
   if (GetCapture() == hwnd) ReleaseCapture();
-  if (wasPushed) ClickButton(hwnd);
+  if (wasPushed) Click(hwnd, s);
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -112,6 +121,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
              (s.focused ? kStateFocus : 0);
     case BM_SETSTATE:
       SetPushed(hwnd, s, wParam != 0);
+      return 0;
+    case BM_CLICK:
+      Click(hwnd, s);
       return 0;
     case BM_SETSTYLE:
       if (Window* w = WindowTable::Get().Find(hwnd)) {
@@ -190,15 +202,6 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
-
-void ClickButton(HWND button) {
-  ButtonState* s = FindData<ButtonState>(button);
-  if (s != nullptr && KindOf(button) == BS_AUTOCHECKBOX) {
-    s->check = s->check != 0 ? 0 : 1;
-    Redraw(button);
-  }
-  Notify(button, BN_CLICKED);
-}
 
 void RegisterButtonClass() { RegisterControlClass("button", ButtonProc); }
 

@@ -1,7 +1,7 @@
 #include "user/controls.h"
 
 #include "user/controls/control_classes.h"
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 #include "user/system_menu.h"
 
 namespace platform::user {

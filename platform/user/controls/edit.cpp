@@ -7,7 +7,7 @@
 #include "user/classic_style.h"
 #include "user/controls/control_classes.h"
 #include "user/controls/control_paint.h"
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 #include "user/input.h"
 #include "user/window.h"
 

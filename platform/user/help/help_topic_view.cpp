@@ -1,4 +1,4 @@
-#include "user/help_topic_view.h"
+#include "user/help/help_topic_view.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 
 #include "user/classic_style.h"
 #include "user/controls/control_paint.h"
-#include "user/help.h"
-#include "user/help_topic_view.h"
+#include "user/help/help.h"
+#include "user/help/help_topic_view.h"
 #include "user/user_state.h"
 #include "user/window.h"
 

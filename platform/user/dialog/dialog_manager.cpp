@@ -1,10 +1,11 @@
 // Modal dialog boxes: made from their templates, run in a loop of their own, ended by EndDialog.
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 
 #include <algorithm>
 
-#include "user/dialog_font.h"
-#include "user/dialog_state.h"
+#include "user/controls.h"
+#include "user/dialog/dialog_font.h"
+#include "user/dialog/dialog_state.h"
 #include "user/window.h"
 
 namespace platform::user {

@@ -1,4 +1,4 @@
-#include "user/help_file.h"
+#include "user/help/help_file.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kernel/resources.h"
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 
 namespace platform::user {
 

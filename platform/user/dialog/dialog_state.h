@@ -2,8 +2,8 @@
 // until the window is gone.
 #pragma once
 
-#include "user/dialog_font.h"
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_font.h"
+#include "user/dialog/dialog_manager.h"
 #include "user/window.h"
 
 namespace platform::user {

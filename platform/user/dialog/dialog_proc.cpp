@@ -2,8 +2,9 @@
 // with what it leaves alone: the focus across activation, the default push button, the Cancel
 // command for Close, moving the focus on request.
 #include "user/classic_style.h"
-#include "user/dialog_manager.h"
-#include "user/dialog_state.h"
+#include "user/controls.h"
+#include "user/dialog/dialog_manager.h"
+#include "user/dialog/dialog_state.h"
 #include "user/window.h"
 
 namespace platform::user {

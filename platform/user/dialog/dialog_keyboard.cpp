@@ -6,8 +6,8 @@
 #include "base/code_page_1252.h"
 #include "gdi/mnemonic.h"
 #include "user/controls.h"
-#include "user/dialog_manager.h"
-#include "user/dialog_state.h"
+#include "user/dialog/dialog_manager.h"
+#include "user/dialog/dialog_state.h"
 #include "user/input.h"
 #include "user/window.h"
 
@@ -70,7 +70,7 @@ void UseMnemonic(HWND dialog, HWND control, LRESULT code) {
   if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) == 0) {
     FocusDialogControl(dialog, control);
   }
-  if ((code & DLGC_BUTTON) != 0) ClickButton(control);
+  if ((code & DLGC_BUTTON) != 0) SendMessage(control, BM_CLICK, 0, 0);
 }
 
 // Looks for the control whose mnemonic is `ch`, from the one after the focus round to it, and

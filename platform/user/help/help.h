@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "user/help_file.h"
+#include "user/help/help_file.h"
 #include "windows.h"
 
 namespace platform::user {

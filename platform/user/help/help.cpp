@@ -1,5 +1,5 @@
 // WinHelp: a request names a help file and what to show of it.
-#include "user/help.h"
+#include "user/help/help.h"
 
 #include <filesystem>
 #include <optional>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "user/controls/control_paint.h"
-#include "user/dialog_manager.h"
+#include "user/dialog/dialog_manager.h"
 #include "user/system_icons.h"
 #include "user/window.h"
 
@@ -89,14 +89,12 @@ std::string TextOf(HWND hwnd) {
   return text;
 }
 
-// The box's buttons, in their order.
+// The box's buttons, in their order: the controls that say they are buttons.
 std::vector<HWND> ButtonsOf(HWND box) {
   std::vector<HWND> buttons;
   if (Window* w = WindowTable::Get().Find(box)) {
     for (HWND c : w->children) {
-      if (Window* control = WindowTable::Get().Find(c); control && control->cls->name == "button") {
-        buttons.push_back(c);
-      }
+      if ((SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) != 0) buttons.push_back(c);
     }
   }
   return buttons;

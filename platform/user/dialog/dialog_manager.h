@@ -8,8 +8,7 @@
 
 namespace platform::user {
 
-// The class of dialog windows whose template names none.
-inline constexpr char kDialogClass[] = "#32770";
+// Registers kDialogClass, the class of dialog windows whose template names none.
 void RegisterDialogClass();
 
 // Pixels per 4 horizontal and per 8 vertical dialog units.

@@ -1,4 +1,4 @@
-#include "user/dialog_font.h"
+#include "user/dialog/dialog_font.h"
 
 #include <cstring>
 

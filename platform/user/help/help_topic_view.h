@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "user/help_file.h"
+#include "user/help/help_file.h"
 #include "windows.h"
 
 namespace platform::user {
