@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "kernel/profile_file.h"
 #include "kernel_test_support.h"
@@ -33,7 +34,9 @@ std::string Scrambled(const std::string& plain) {
 std::optional<std::string> WrittenAndRead(const std::string& stored) {
   ProfileText text("[Desktop]\r\nPattern=(None)\r\n[ScreenSaver]\r\nPassword=old\r\n");
   if (text.SetValue(kSection, kKey, stored) == ProfileText::Edit::Invalid) return std::nullopt;
-  return text.Value(kSection, kKey);
+  const std::optional<std::string_view> value = text.Value(kSection, kKey);
+  if (!value) return std::nullopt;
+  return std::string(*value);
 }
 
 struct HazardCase {

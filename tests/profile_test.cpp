@@ -141,7 +141,12 @@ std::vector<ReadCase> ReadCases() {
       {"LastBracketEndsTheName", "[S]x]\nK=1\n", "S]x", "K", "1"},
       {"NulEndsTheValue", std::string("[S]\nK=ab\0cd\n", 12), "S", "K", "ab"},
       {"NulInTheHeader", std::string("[S\0]\nK=1\n", 9), "S", "K", "1"},
-      {"CarriageReturnsOnly", "[S]\rK=1\r", "S", "K", "<default>"},
+      {"CarriageReturnsOnly", "[S]\rK=1\r", "S", "K", "1"},
+      {"CarriageReturnEndsTheValue", "[S]\rK=a\rb=2\r", "S", "K", "a"},
+      {"CarriageReturnEndsTheHeader", "[S\rK=1\r", "S", "K", "1"},
+      {"CarriageReturnInsideQuotes", "[S]\nK=\"a\rb\"\n", "S", "K", "\"a"},
+      {"LineFeedThenCarriageReturn", "[S]\n\rK=1\n\r", "S", "K", "1"},
+      {"CarriageReturnsWithoutFinalEnding", "[A]\rX=0\r[S]\rK=1", "S", "K", "1"},
       {"Garbage", ReadCase::Maker([] { return Garbage(100000, 1); }), kSaver, kFlag, "<default>"},
       {"GarbageThenSection", ReadCase::Maker([] {
          return Garbage(100000, 2) + "\n[ScreenSaver.Quarbel]\nPWProtected=1\n";
@@ -402,6 +407,16 @@ std::vector<WriteCase> WriteCases() {
        "\xEF\xBB\xBF[A]\r\nK=1\r\n"},
       {"DeletesTheFirstSectionButNotTheByteOrderMark", "\xEF\xBB\xBF[A]\nK=1\n[B]\nL=2\n", "A",
        nullptr, nullptr, "\xEF\xBB\xBF[B]\nL=2\n"},
+      // Lone carriage returns end lines as line feeds do.
+      {"AddsAKeyAfterAnUnterminatedLineOfCarriageReturns", "[A]\rK=1", "A", "New", "v",
+       "[A]\rK=1\rNew=v"},
+      {"AddsASectionAfterAnUnterminatedLineOfCarriageReturns", "[A]\rK=1", "B", "L", "2",
+       "[A]\rK=1\r[B]\rL=2\r"},
+      {"DeletesAKeyEndedByACarriageReturn", "[A]\rK=1\rL=2\r", "A", "K", nullptr, "[A]\rL=2\r"},
+      {"DeletesASectionOfCarriageReturns", "[A]\rK=1\r[B]\rL=2\r", "A", nullptr, nullptr,
+       "[B]\rL=2\r"},
+      {"ReplacesTheValueBeforeACarriageReturnAndLineFeedPair", "[A]\rK=1\n\r[B]\r", "A", "K", "2",
+       "[A]\rK=2\n\r[B]\r"},
   };
 }
 
@@ -421,6 +436,74 @@ INSTANTIATE_TEST_SUITE_P(Files, ProfileWrite, ::testing::ValuesIn(WriteCases()),
                          [](const ::testing::TestParamInfo<WriteCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// ---------------------------------------------------------------------------------------------
+// Line endings: CRLF, LF and a lone CR each end a line, in one file as in another; a write keeps
+// the endings that are there and gives a new line the ending of its neighbours.
+
+struct EndingCase {
+  const char* name;
+  std::vector<const char*> endings;  // of the lines in turn, over and over
+  const char* dominant;              // the ending of a new section's lines
+};
+
+// A profile file as lines and their endings, so that a test can change a line and keep the rest.
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+std::string Joined(const Lines& lines) {
+  std::string text;
+  for (const auto& [line, ending] : lines) text += line + ending;
+  return text;
+}
+
+Lines EndedLines(const std::vector<const char*>& endings) {
+  const std::vector<std::string> lines = {
+      "; settings",    "[Desktop]",  "Pattern=(None)", "[ScreenSaver.Quarbel]",
+      "PWProtected=1", "Other = x ", "[ScreenSaver]",  "Password=Q*?Wo2",
+  };
+  Lines ended;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ended.emplace_back(lines[i], endings[i % endings.size()]);
+  }
+  return ended;
+}
+
+class LineEndings : public ProfileTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(LineEndings, EndLinesOnReadingAndStayOnWriting) {
+  const Lines before = EndedLines(GetParam().endings);
+  SetIni(Joined(before));
+  EXPECT_EQ(GetPrivateProfileInt(kSaver, kFlag, 0, kIni), 1u);
+  EXPECT_EQ(Get(kSaver, "Other"), "x");
+  EXPECT_EQ(Get("ScreenSaver", "Password"), "Q*?Wo2");
+  EXPECT_EQ(List(kSaver), "PWProtected|Other||");
+  EXPECT_EQ(List(nullptr), "Desktop|ScreenSaver.Quarbel|ScreenSaver||");
+
+  Lines changed = before;
+  changed[4].first = "PWProtected=0";
+  EXPECT_EQ(WritePrivateProfileString(kSaver, kFlag, "0", kIni), TRUE);
+  EXPECT_EQ(Ini(), Joined(changed));
+
+  changed.insert(changed.begin() + 6, {"New=v", changed[5].second});
+  EXPECT_EQ(WritePrivateProfileString(kSaver, "New", "v", kIni), TRUE);
+  EXPECT_EQ(Ini(), Joined(changed));
+
+  const std::string eol = GetParam().dominant;
+  EXPECT_EQ(WritePrivateProfileString("Added", "Key", "1", kIni), TRUE);
+  EXPECT_EQ(Ini(), Joined(changed) + "[Added]" + eol + "Key=1" + eol);
+  EXPECT_EQ(Get("Added", "Key"), "1");
+  EXPECT_EQ(Get(kSaver, "New"), "v");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineEndings,
+    ::testing::Values(EndingCase{"Crlf", {"\r\n"}, "\r\n"}, EndingCase{"Lf", {"\n"}, "\n"},
+                      EndingCase{"Cr", {"\r"}, "\r"},
+                      EndingCase{"MixedMostlyCr", {"\r", "\r\n", "\r", "\n"}, "\r"},
+                      EndingCase{"MixedMostlyLf", {"\n", "\r", "\n", "\r\n"}, "\n"},
+                      EndingCase{"CrAndLfAsMany", {"\r", "\n"}, "\n"},
+                      EndingCase{"CrlfAndCrAsMany", {"\r", "\r\n"}, "\r\n"}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileTest, WriteCreatesTheFileReadableByItsOwnerOnly) {
   EXPECT_EQ(WritePrivateProfileString(kSaver, kFlag, "1", kIni), TRUE);

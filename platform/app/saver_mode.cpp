@@ -1,6 +1,10 @@
 #include "app/saver_mode.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "kernel/module_definition.h"
+#include "kernel/profile_read.h"
 #include "windows.h"
 
 namespace platform::app {
@@ -18,7 +22,9 @@ bool PasswordProtected() {
   if (name.starts_with(kPrefix)) name.erase(0, kPrefix.size());
   while (!name.empty() && name.back() == ' ') name.pop_back();
   const std::string section = "ScreenSaver." + name;
-  return GetPrivateProfileInt(section.c_str(), "PWProtected", 0, "control.ini") != 0;
+  const std::optional<std::uint16_t> flag =
+      kernel::ReadProfileInt(kSettingsFile, section, "PWProtected", 0);
+  return !flag || *flag != 0;
 }
 
 }  // namespace platform::app

@@ -9,9 +9,13 @@ namespace platform::app {
 // "/s", "-s" or "s" in any letter case, as the saver's WinMain compares it.
 bool SaverCommandLine(const std::string& commandLine);
 
+// The profile file of the saver's settings, in the Windows directory.
+inline constexpr const char* kSettingsFile = "control.ini";
+
 // The protection flag that the saver reads when it is asked to close: "PWProtected" in the
-// section "ScreenSaver.<name>" of "control.ini", the name being the one that the module's
-// description gives after "SCRNSAVE :", as the Control Panel lists it. Non-zero means on.
+// section "ScreenSaver.<name>" of kSettingsFile, the name being the one that the module's
+// description gives after "SCRNSAVE :", as the Control Panel lists it. Non-zero means on, and so
+// does a file that is there but cannot be read: a flag that cannot be read never counts as off.
 bool PasswordProtected();
 
 }  // namespace platform::app

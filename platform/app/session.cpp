@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "app/saver_mode.h"
 #include "base/exit_status.h"
 #include "kernel/instance_lock.h"
+#include "kernel/profile_read.h"
 #include "kernel/resources.h"
 #include "user/controls.h"
 #include "user/desktop.h"
@@ -53,6 +55,18 @@ Session::~Session() {
 int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances instances,
                  const BeforeSaver& beforeSaver) {
   const bool saver = SaverCommandLine(commandLine);
+  // A saver keeps its settings for the whole run, so that no read of them that fails once it has
+  // locked counts as "protection off" (kernel/profile_read.h); one that cannot read them at all
+  // does not start. (A hack asks for no password.)
+  std::unique_ptr<kernel::ProfileSnapshot> settings;
+  if (saver && instances == Instances::One) {
+    std::string error;
+    settings = kernel::ProfileSnapshot::Take(kSettingsFile, error);
+    if (!settings) {
+      std::fprintf(stderr, "quarbel: cannot read the settings: %s\n", error.c_str());
+      return kStatusCouldNotLock;
+    }
+  }
   std::optional<kernel::InstanceLock> lock;
   if (instances == Instances::One) {
     lock.emplace(saver ? kernel::InstanceMode::Saver : kernel::InstanceMode::Configuration);

@@ -6,7 +6,7 @@ namespace platform {
 constexpr int kStatusUsage = 2;         // bad platform options
 constexpr int kStatusNoDisplay = 3;     // no display could be opened
 constexpr int kStatusDisplayLost = 4;   // the display went away while the program ran
-constexpr int kStatusCouldNotLock = 5;  // a protected saver could not keep input from others
+constexpr int kStatusCouldNotLock = 5;  // a saver could not lock input, or not read its settings
 constexpr int kStatusNoInput = 6;       // the program waited for input on a display that has none
 
 }  // namespace platform

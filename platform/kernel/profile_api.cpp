@@ -1,37 +1,30 @@
 // KERNEL's private profile functions on the files of profile_file.h, stored as profile_storage.h
-// says. A bare file name means the Windows directory (windows_directory.h), which a write creates
-// when it is missing; a NULL file name means "win.ini" there, as in Windows. Nothing here throws
-// or crashes: a file that cannot be read reads as missing, and a write that cannot be done
-// completely returns FALSE and leaves the old file whole.
+// says and read as profile_read.h says. A bare file name means the Windows directory
+// (windows_directory.h), which a write creates when it is missing; a NULL file name means
+// "win.ini" there, as in Windows. Nothing here throws or crashes: a file that cannot be read reads
+// as missing, unless a snapshot of it is held, and a write that cannot be done completely returns
+// FALSE and leaves the old file whole.
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kernel/profile_file.h"
+#include "kernel/profile_read.h"
 #include "kernel/profile_storage.h"
 #include "kernel/windows_directory.h"
 #include "windows.h"
 
 using platform::kernel::FileContents;
+using platform::kernel::ProfileRead;
 using platform::kernel::ProfileText;
 
 namespace {
 
 LPCSTR FileName(LPCSTR lpszFilename) { return lpszFilename ? lpszFilename : "win.ini"; }
-
-// The profile as it is now; empty when the file is missing or cannot be read.
-ProfileText ReadProfile(LPCSTR lpszFilename) {
-  if (!*lpszFilename) return ProfileText();
-  FileContents contents =
-      platform::kernel::ReadFileContents(platform::kernel::WindowsPath(lpszFilename));
-  if (contents.state != FileContents::State::Read) return ProfileText();
-  return ProfileText(std::move(contents.bytes));
-}
 
 // Copies at most size - 1 characters and a zero; returns the number of characters copied.
 int CopyText(std::string_view text, LPSTR buffer, int size) {
@@ -71,21 +64,6 @@ int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
   return names.empty() ? 0 : static_cast<int>(at);
 }
 
-// Windows' reading of an integer: leading blanks, an optional sign, decimal digits up to the
-// first non-digit; 0 when no digit comes first. The value wraps into 16 bits.
-UINT ParseProfileInt(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  std::uint32_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
-  }
-  if (negative) value = 0u - value;
-  return static_cast<UINT>(value);
-}
-
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0 || errno != ENOENT; }
 
 }  // namespace
@@ -93,15 +71,8 @@ bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0 ||
 UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LPCSTR lpszFilename) {
   const UINT fallback = static_cast<UINT>(nDefault);
   if (!lpszSection || !lpszEntry) return fallback;
-  try {
-    const std::optional<std::string> value =
-        ReadProfile(FileName(lpszFilename)).Value(lpszSection, lpszEntry);
-    // An empty value, like a missing one, gives the default.
-    if (!value || value->empty()) return fallback;
-    return ParseProfileInt(*value);
-  } catch (...) {  // out of memory
-    return fallback;
-  }
+  return platform::kernel::ReadProfileInt(FileName(lpszFilename), lpszSection, lpszEntry, fallback)
+      .value_or(fallback);
 }
 
 int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
@@ -109,15 +80,16 @@ int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
   if (!lpszReturnBuffer || cbReturnBuffer <= 0) return 0;
   const std::string_view fallback = lpszDefault ? lpszDefault : "";
   try {
-    const ProfileText profile = ReadProfile(FileName(lpszFilename));
+    const ProfileRead read(FileName(lpszFilename));
+    const ProfileText& profile = read.Text();
     if (!lpszSection) return CopyList(profile.SectionNames(), lpszReturnBuffer, cbReturnBuffer);
     if (!lpszEntry) {
       const std::vector<std::string> keys = profile.KeyNames(lpszSection);
       if (keys.empty()) return CopyText(fallback, lpszReturnBuffer, cbReturnBuffer);
       return CopyList(keys, lpszReturnBuffer, cbReturnBuffer);
     }
-    const std::optional<std::string> value = profile.Value(lpszSection, lpszEntry);
-    return CopyText(value ? std::string_view(*value) : fallback, lpszReturnBuffer, cbReturnBuffer);
+    const std::optional<std::string_view> value = profile.Value(lpszSection, lpszEntry);
+    return CopyText(value.value_or(fallback), lpszReturnBuffer, cbReturnBuffer);
   } catch (...) {  // out of memory
     return CopyText(fallback, lpszReturnBuffer, cbReturnBuffer);
   }

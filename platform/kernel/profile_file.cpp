@@ -26,6 +26,7 @@ struct ProfileText::Section {
 
 namespace {
 
+// CR is one too, for the names looked for: in the text it always ends a line.
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string_view Trim(std::string_view s) {
@@ -37,12 +38,12 @@ std::string_view Trim(std::string_view s) {
 // A UTF-8 byte order mark, which editors put before the first line; it is no part of that line.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string Unquote(std::string_view value) {
+std::string_view Unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
-  return std::string(value);
+  return value;
 }
 
 // The value as it is written, so that reading gives it back unchanged: one that reading would
@@ -68,12 +69,14 @@ std::string LowerCase(std::string_view s) {
 ProfileText::Line ProfileText::LineAt(std::size_t begin) const {
   Line line;
   line.begin = begin;
-  const std::size_t newline = bytes_.find('\n', begin);
-  if (newline == std::string::npos) {
+  const std::size_t lineBreak = bytes_.find_first_of("\r\n", begin);
+  if (lineBreak == std::string::npos) {
     line.contentEnd = line.end = bytes_.size();
   } else {
-    line.end = newline + 1;
-    line.contentEnd = (newline > begin && bytes_[newline - 1] == '\r') ? newline - 1 : newline;
+    line.contentEnd = lineBreak;
+    const bool crlf =
+        bytes_[lineBreak] == '\r' && lineBreak + 1 < bytes_.size() && bytes_[lineBreak + 1] == '\n';
+    line.end = lineBreak + (crlf ? 2 : 1);
   }
 
   std::string_view content(bytes_.data() + begin, line.contentEnd - begin);
@@ -144,16 +147,24 @@ std::optional<ProfileText::Line> ProfileText::FindKey(const Section& section,
 }
 
 std::string ProfileText::DominantLineEnding() const {
-  std::size_t crlf = 0, lf = 0;
-  for (std::size_t at = bytes_.find('\n'); at != std::string::npos;
-       at = bytes_.find('\n', at + 1)) {
-    (at > 0 && bytes_[at - 1] == '\r' ? crlf : lf) += 1;
+  std::size_t crlf = 0, lf = 0, cr = 0;
+  for (std::size_t at = bytes_.find_first_of("\r\n"); at != std::string::npos;
+       at = bytes_.find_first_of("\r\n", at + 1)) {
+    if (bytes_[at] == '\n') {
+      ++lf;
+    } else if (at + 1 < bytes_.size() && bytes_[at + 1] == '\n') {
+      ++crlf;
+      ++at;
+    } else {
+      ++cr;
+    }
   }
-  return lf > crlf ? "\n" : "\r\n";
+  if (crlf >= lf && crlf >= cr) return "\r\n";
+  return lf >= cr ? "\n" : "\r";
 }
 
-std::optional<std::string> ProfileText::Value(std::string_view section,
-                                              std::string_view key) const {
+std::optional<std::string_view> ProfileText::Value(std::string_view section,
+                                                   std::string_view key) const {
   const std::optional<Section> s = FindSection(section);
   if (!s) return std::nullopt;
   const std::optional<Line> line = FindKey(*s, key);
@@ -203,7 +214,9 @@ ProfileText::Edit ProfileText::SetValue(std::string_view section, std::string_vi
   if (!s) {
     const std::string eol = DominantLineEnding();
     std::string added;
-    if (bytes_.size() > TextBegin() && bytes_.back() != '\n') added += eol;
+    if (bytes_.size() > TextBegin() && bytes_.back() != '\n' && bytes_.back() != '\r') {
+      added += eol;
+    }
     added.append("[").append(section).append("]").append(eol);
     added.append(key).append("=").append(stored).append(eol);
     bytes_ += added;
@@ -242,6 +255,19 @@ ProfileText::Edit ProfileText::DeleteSection(std::string_view section) {
   if (!s) return Edit::Unchanged;
   bytes_.erase(s->begin, s->end - s->begin);
   return Edit::Changed;
+}
+
+std::uint16_t ParseProfileInt(std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
+  std::uint32_t number = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    number = number * 10 + static_cast<std::uint32_t>(value[i] - '0');
+  }
+  if (negative) number = 0u - number;
+  return static_cast<std::uint16_t>(number);
 }
 
 }  // namespace platform::kernel

@@ -1,8 +1,9 @@
 // The text of a profile (.ini) file as Windows reads it, and the edits that a write makes in it.
 //
-// Reading, line by line (a line ends with LF or CRLF; the last one may have no ending; a UTF-8
-// byte order mark before the first line is skipped, and kept by edits):
-// - leading and trailing blanks (space, tab, CR, VT, FF) of a line do not count; a NUL byte ends
+// Reading, line by line (a line ends with CRLF, LF or a lone CR, as editors on every system write
+// them; the last one may have no ending; a UTF-8 byte order mark before the first line is
+// skipped, and kept by edits):
+// - leading and trailing blanks (space, tab, VT, FF) of a line do not count; a NUL byte ends
 //   what a line says, as it would for Windows' C-string reader (the bytes after it are kept);
 // - "[name]" starts a section, its name running to the line's last ']' (or to its end), trimmed;
 // - "key=value" is a key of the section above it: the key trimmed, the value trimmed and, when
@@ -20,11 +21,12 @@
 // new one, and the line keeps its key spelling, its blanks and its line ending. A new key goes
 // after the last key line of its section (or after the header when it has none) with the line
 // ending of the line it follows; a new section goes at the end of the text with the text's
-// dominant line ending (CRLF, as Windows writes, when there is none or when LF and CRLF are as
-// many).
+// dominant line ending: the one most of its lines end with, CRLF (as Windows writes) when there
+// is none or when CRLF is as frequent as another, LF when LF and CR are as many.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +44,9 @@ class ProfileText {
 
   const std::string& Bytes() const { return bytes_; }
 
-  // The value of a key in the first section of that name; nothing when either is missing.
-  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  // The value of a key in the first section of that name, a part of Bytes(); nothing when either
+  // is missing. Allocates nothing.
+  std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
   // The names of all sections, each once, in the order of the file.
   std::vector<std::string> SectionNames() const;
   // The names of the keys of the first section of that name, each once, in the order of the file.
@@ -70,5 +73,10 @@ class ProfileText {
 
   std::string bytes_;
 };
+
+// Windows' reading of an integer value: leading blanks, an optional sign, decimal digits up to the
+// first non-digit ("102abc" is 102); 0 when no digit comes first. The value wraps into 16 bits,
+// so that "-1" is 65535.
+std::uint16_t ParseProfileInt(std::string_view value);
 
 }  // namespace platform::kernel

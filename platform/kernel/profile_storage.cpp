@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace platform::kernel {
@@ -75,38 +77,64 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+std::string TooLarge() {
+  return "larger than " + std::to_string(kMaxProfileFileSize >> 20) + " MB";
+}
+
 }  // namespace
 
 FileContents ReadFileContents(const std::string& path) {
   FileContents contents;
+  contents.state = FileContents::State::Unreadable;
   // O_NONBLOCK: a FIFO put in the file's place must not hang the reader.
   Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
-    contents.state = (errno == ENOENT || errno == ENOTDIR) ? FileContents::State::Missing
-                                                           : FileContents::State::Unreadable;
+    if (errno == ENOENT || errno == ENOTDIR) {
+      contents.state = FileContents::State::Missing;
+    } else {
+      contents.error = std::strerror(errno);
+    }
     return contents;
   }
-  contents.state = FileContents::State::Unreadable;
   struct stat st {};
-  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return contents;
-  if (static_cast<unsigned long long>(st.st_size) > kMaxProfileFileSize) return contents;
+  if (fstat(fd.get(), &st) != 0) {
+    contents.error = std::strerror(errno);
+    return contents;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    contents.error = "not a regular file";
+    return contents;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > kMaxProfileFileSize) {
+    contents.error = TooLarge();
+    return contents;
+  }
   contents.mode = st.st_mode & 07777;
   contents.owner = st.st_uid;
   contents.group = st.st_gid;
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  std::vector<char> chunk(1 << 16);
-  for (;;) {
-    const ssize_t n = read(fd.get(), chunk.data(), chunk.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return contents;
+  try {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::vector<char> chunk(1 << 16);
+    for (;;) {
+      const ssize_t n = read(fd.get(), chunk.data(), chunk.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        contents.error = std::strerror(errno);
+        return contents;
+      }
+      if (n == 0) break;
+      bytes.append(chunk.data(), static_cast<std::size_t>(n));
+      if (bytes.size() > kMaxProfileFileSize) {  // grew while being read
+        contents.error = TooLarge();
+        return contents;
+      }
     }
-    if (n == 0) break;
-    bytes.append(chunk.data(), static_cast<std::size_t>(n));
-    if (bytes.size() > kMaxProfileFileSize) return contents;  // grew while being read
+    contents.bytes = std::move(bytes);
+  } catch (const std::bad_alloc&) {
+    contents.error = std::strerror(ENOMEM);
+    return contents;
   }
-  contents.bytes = std::move(bytes);
   contents.state = FileContents::State::Read;
   return contents;
 }

@@ -29,10 +29,13 @@ struct FileContents {
   mode_t mode = 0;  // the permission bits of a file that was read
   uid_t owner = 0;
   gid_t group = 0;
+  std::string error;  // why an Unreadable file could not be read
 };
 
-// Reads a whole regular file. Missing when nothing is there; Unreadable for a file without read
-// permission, a directory or other non-regular file, a file too large, or a failed read.
+// Reads a whole regular file. Missing when nothing is there (no such file, or a part of the path
+// that is no directory). Unreadable for everything else that keeps the file's content from being
+// read, which never counts as its absence: no read permission, a directory or other non-regular
+// file, a file too large, no descriptor (EMFILE, ENFILE) or memory left, an I/O error.
 FileContents ReadFileContents(const std::string& path);
 
 // The file that a write of `path` replaces: `path` itself, or the file that a symbolic link
