@@ -1,7 +1,11 @@
 // A stand-in for the Screen Saver settings' preview, for the tests under Wine: a white window at
 // kLeft, kTop of kWidth x kHeight pixels starts "SAVER /p HWND", keeps its window for the given
-// milliseconds, destroys it and ends with the saver's exit status once the saver has ended
-// (100 if it has not within 10 seconds).
+// milliseconds, destroys it and ends with the saver's exit status once the saver has ended.
+// Other statuses: 100 when the saver has not ended within 10 seconds, 105 when it has shown no
+// window filling this one's as a child, 106 when it has shown a top-level window of its own.
+//
+// (Wine 8 does not show what a process draws into another process's windows, so the test sees
+// the preview's window, not its picture.)
 //
 //   preview_host.exe SAVER MILLISECONDS
 #include <windows.h>
@@ -18,9 +22,34 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 constexpr UINT_PTR kHoldTimer = 1;
 
+DWORD saverProcess;
+bool previewShown;
+bool topLevelShown;
+
+BOOL CALLBACK CheckChild(HWND child, LPARAM) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(child, &process);
+  RECT rect;
+  GetClientRect(child, &rect);
+  if (process == saverProcess && IsWindowVisible(child) && rect.right == kWidth &&
+      rect.bottom == kHeight) {
+    previewShown = true;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK CheckTopLevel(HWND window, LPARAM) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == saverProcess && IsWindowVisible(window)) topLevelShown = true;
+  return TRUE;
+}
+
 LRESULT CALLBACK HostProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_TIMER:
+      EnumChildWindows(window, CheckChild, 0);
+      EnumWindows(CheckTopLevel, 0);
       DestroyWindow(window);
       return 0;
     case WM_DESTROY:
@@ -58,6 +87,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                       &process)) {
     return 104;
   }
+  saverProcess = process.dwProcessId;
   SetTimer(window, kHoldTimer, hold, nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0)) {
@@ -73,5 +103,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+  if (!previewShown) return 105;
+  if (topLevelShown) return 106;
   return static_cast<int>(status);
 }

@@ -306,33 +306,33 @@ TEST_F(Wine, HelpOpensTheHelpWindow) {
   EXPECT_TRUE(Exited(windows->Wait(), 1)) << Outcome(windows->Wait());
 }
 
-// The preview draws the walk inside its window and nowhere else, and ends with that window.
+// The preview is a window inside the preview's window, and nothing of it shows elsewhere: no
+// top-level window, no pixel outside; it ends with that window. (Wine does not show one
+// process's drawing inside another process's window: what the preview draws is not seen here.)
 TEST_F(Wine, PreviewStaysInsideItsWindowAndEndsWithIt) {
   constexpr int kLeft = 40, kTop = 40, kRight = 200, kBottom = 160;  // preview_host.cpp's
-  auto host = Run({PREVIEW_HOST, WindowsPath(QUARBEL_SCR), "4000"});
+  auto host = Run({PREVIEW_HOST, WindowsPath(QUARBEL_SCR), "3000"});
   std::optional<Screenshot> shot;
-  const bool walking = PollUntil([&] {
+  ASSERT_TRUE(PollUntil([&] {
     shot = server_.Shoot();
-    int black = 0;
-    for (int y = kTop; y < kBottom; ++y) {
-      for (int x = kLeft; x < kRight; ++x) black += shot->At(x, y) == 0;
+    return shot->At(kLeft, kTop) == 0xFFFFFF;
+  })) << "no preview host";
+  std::optional<int> status;
+  while (!(status = host->Wait(std::chrono::seconds(0)))) {
+    shot = server_.Shoot();
+    int outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool inside = x >= kLeft && x < kRight && y >= kTop && y < kBottom;
+        if (!inside && shot->At(x, y) != walktest::Desktop(x, y)) ++outside;
+      }
     }
-    // The left of the preview has turned black, the rest is the scaled desktop.
-    return black > 200 && black < (kRight - kLeft) * (kBottom - kTop);
-  });
-  ASSERT_TRUE(shot);
-  Keep(*shot, "preview");
-  ASSERT_TRUE(walking) << "no walk in the preview's window";
-  int outside = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const bool inside = x >= kLeft && x < kRight && y >= kTop && y < kBottom;
-      if (!inside && shot->At(x, y) != walktest::Desktop(x, y)) ++outside;
-    }
+    ASSERT_EQ(outside, 0) << "pixels outside the preview's window changed";
   }
-  EXPECT_EQ(outside, 0) << "pixels outside the preview's window changed";
-  EXPECT_TRUE(Exited(host->Wait(), 0))
-      << "the preview did not end with its window: " << Outcome(host->Wait());
+  Keep(*shot, "preview");
+  EXPECT_TRUE(Exited(status, 0)) << "105: no preview window inside, 106: a top-level window, "
+                                    "100: it did not end with its window; "
+                                 << Outcome(status);
 }
 
 // Command lines that name no window: a preview of a window that is not there ends quietly; a
