@@ -1,0 +1,356 @@
+// The Windows build, quarbel.scr, under Wine on an Xvfb of each test's own, as a second opinion
+// on the Linux build: the walk matches the Linux recorder's frames, the dialogs set the same
+// password into the same bytes of control.ini, the preview stays inside its window, and bad
+// command lines end cleanly. The tests share one Wine prefix (made by the ctest fixture) and
+// run one at a time; each ends every Wine process of the prefix when it is done.
+//
+// With QUARBEL_PICTURES=DIR set, the screenshots that the tests look at are written there.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/png.h"
+#include "walk_on_screen.h"
+#include "x11_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using x11test::ChildProcess;
+using x11test::Outcome;
+using x11test::PollUntil;
+using x11test::Screenshot;
+using x11test::XvfbServer;
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+// The prompt's rectangle, where the Linux build's System font and Windows' differ.
+constexpr int kPromptLeft = 5, kPromptTop = 10, kPromptRight = 100, kPromptBottom = 50;
+
+bool InPrompt(int x, int y) {
+  return x >= kPromptLeft && x < kPromptRight && y >= kPromptTop && y < kPromptBottom;
+}
+
+std::string TestName() {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(test->test_suite_name()) + "." + test->name();
+}
+
+void Keep(const Screenshot& shot, const std::string& step) {
+  const char* dir = std::getenv("QUARBEL_PICTURES");
+  if (!dir || !*dir) return;
+  platform::app::WritePng((fs::path(dir) / (TestName() + "-" + step + ".png")).string(), shot.width,
+                          shot.height, shot.pixels.data());
+}
+
+// The path of a file of this system as Wine's programs name it, on its drive Z:.
+std::string WindowsPath(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return "Z:" + path;
+}
+
+bool Exited(std::optional<int> status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+class Wine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(x11test::FindTool("xdotool").empty())
+        << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(server_.Running()) << server_.error();
+    server_.PaintRoot(walktest::Desktop);
+    ASSERT_TRUE(x11test::Xdotool(server_.name(), {"mousemove", "0", "0"}));
+    std::error_code ignored;
+    fs::remove_all(UserFolder(), ignored);
+  }
+
+  void TearDown() override {
+    ChildProcess stop({WINESERVER_PROGRAM, "-k"}, WineEnvironment(), "");
+    stop.Wait();
+  }
+
+  std::vector<std::string> WineEnvironment() const {
+    return {"DISPLAY=" + server_.name(), "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all",
+            "WINEDLLOVERRIDES=mscoree,mshtml="};
+  }
+
+  // A Windows program of the Windows build under Wine.
+  std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {WINE_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto process = std::make_unique<ChildProcess>(
+        argv, WineEnvironment(), output_.path() / ("wine-" + std::to_string(++runs_) + ".txt"));
+    EXPECT_TRUE(process->Started());
+    return process;
+  }
+
+  // The Linux build on the same server, with a Windows directory of the test's own.
+  std::unique_ptr<ChildProcess> RunLinux(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {QUARBEL_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto process = std::make_unique<ChildProcess>(
+        argv,
+        std::vector<std::string>{"DISPLAY=" + server_.name(),
+                                 "QUARBEL_WINDIR=" + windir_.path().string()},
+        output_.path() / ("linux-" + std::to_string(++runs_) + ".txt"));
+    EXPECT_TRUE(process->Started());
+    return process;
+  }
+
+  // %APPDATA%\Quarbel of the prefix's user.
+  static fs::path UserFolder() {
+    for (const fs::directory_entry& user : fs::directory_iterator(WINE_PREFIX "/drive_c/users")) {
+      if (user.path().filename() != "Public") return user.path() / "AppData/Roaming/Quarbel";
+    }
+    return {};
+  }
+
+  // Waits for a top-level window whose title is `title`, and gives it the keyboard focus.
+  bool Focus(const std::string& title) {
+    return PollUntil([&] {
+      return x11test::Xdotool(server_.name(), {"search", "--onlyvisible", "--name",
+                                               "^" + title + "$", "windowfocus", "--sync"});
+    });
+  }
+  bool Shown(const std::string& title) {
+    return x11test::Xdotool(server_.name(),
+                            {"search", "--onlyvisible", "--name", "^" + title + "$"});
+  }
+  bool Keys(const std::vector<std::string>& keys) {
+    return x11test::XdotoolKeys(server_.name(), keys);
+  }
+  bool Type(const std::string& text) { return x11test::XdotoolType(server_.name(), text); }
+
+  // The keys that set a first password in the configuration dialog and switch protection on:
+  // Kenn&wortschutz, &Kennwort einstellen, the new password twice (Tab between the two
+  // fields), OK there and OK in the configuration dialog.
+  void SetPassword(const std::string& password) {
+    ASSERT_TRUE(Focus("Quarbel")) << "no configuration dialog";
+    ASSERT_TRUE(Keys({"alt+w", "alt+k"}));
+    ASSERT_TRUE(Focus(kChangePassword)) << "no change-password dialog";
+    ASSERT_TRUE(Type(password));
+    ASSERT_TRUE(Keys({"Tab"}));
+    ASSERT_TRUE(Type(password));
+    ASSERT_TRUE(Keys({"Return"}));
+    ASSERT_TRUE(Focus("Quarbel"));
+    ASSERT_TRUE(Keys({"Return"}));
+  }
+
+  // The change-password dialog's title, "Kennwortänderung", in any encoding of the 'ä'.
+  static constexpr char kChangePassword[] = "Kennwort.*nderung";
+
+  XvfbServer server_{kWidth, kHeight};
+  x11test::TempDir windir_;
+  x11test::TempDir output_;
+  int runs_ = 0;
+};
+
+Screenshot FromPicture(const platform::app::Picture& picture) {
+  return {picture.width, picture.height, picture.pixels};
+}
+
+// Pixels of `shot` that differ from `frame` outside the prompt.
+int Differences(const Screenshot& shot, const Screenshot& frame) {
+  int wrong = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      if (!InPrompt(x, y) && shot.At(x, y) != frame.At(x, y)) ++wrong;
+    }
+  }
+  return wrong;
+}
+
+// The walk under Wine, shot at intervals over a whole pass, the wrap to black and the start of
+// the next one: each shot is the Linux recorder's frame with the same picture edge (or the black
+// frame where there is none), pixel for pixel outside the prompt. A shot may catch Wine between
+// two updates of the screen; such shots are few, and the next one matches again.
+TEST_F(Wine, WalkMatchesTheRecordersFrames) {
+  std::vector<std::uint32_t> desktop;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) desktop.push_back(walktest::Desktop(x, y));
+  }
+  const fs::path desktopFile = output_.path() / "desktop.png";
+  ASSERT_TRUE(platform::app::WritePng(desktopFile.string(), kWidth, kHeight, desktop.data()));
+  const fs::path frames = output_.path() / "frames";
+  const int frameCount = kWidth / 5 + 10;
+  auto recorder = RunLinux({"--record", frames.string(), "--frames", std::to_string(frameCount),
+                            "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                            "--desktop", desktopFile.string(), "/s"});
+  ASSERT_TRUE(Exited(recorder->Wait(), 0));
+
+  // The recorded frames by where the picture's edge stands; -1 for the black screen.
+  std::map<int, Screenshot> byEdge;
+  for (int i = 0; i <= frameCount; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame-%04d.png", i);
+    std::string error;
+    const auto picture = platform::app::ReadPng((frames / name).string(), error);
+    ASSERT_TRUE(picture) << error;
+    const Screenshot frame = FromPicture(*picture);
+    byEdge.emplace(walktest::PictureEdge(frame).value_or(-1), frame);
+  }
+
+  auto saver = Run({QUARBEL_SCR, "/s"});
+  // The walk has begun once the picture's edge has left column 0, where the desktop has it.
+  ASSERT_TRUE(PollUntil([&] { return walktest::PictureEdge(server_.Shoot()).value_or(0) > 0; }))
+      << "the walk does not begin";
+
+  int matched = 0, torn = 0;
+  std::optional<int> last;
+  bool wrapped = false;
+  for (int shots = 0; !(wrapped && last && *last < kWidth - 100) && shots < 5000; ++shots) {
+    const Screenshot shot = server_.Shoot();
+    const int edge = walktest::PictureEdge(shot).value_or(-1);
+    const auto frame = byEdge.find(edge);
+    ASSERT_NE(frame, byEdge.end()) << "no recorded frame has the picture's edge at " << edge;
+    const int wrong = Differences(shot, frame->second);
+    if (wrong == 0) {
+      ++matched;
+    } else {
+      ++torn;
+      Keep(shot, "torn-" + std::to_string(torn));
+    }
+    if (edge < 0 || (last && edge > *last)) wrapped = true;
+    if (edge != last.value_or(-2) && edge % 100 == 0) Keep(shot, "edge-" + std::to_string(edge));
+    if (edge >= 0) last = edge;
+  }
+  EXPECT_TRUE(wrapped) << "the walk did not start again";
+  EXPECT_GE(matched, 20);
+  EXPECT_LE(torn * 5, matched) << torn << " of " << matched + torn << " shots match no frame";
+
+  ASSERT_TRUE(Keys({"space"}));
+  EXPECT_TRUE(Exited(saver->Wait(), 0)) << Outcome(saver->Wait());
+}
+
+// The same keys in the Linux build's dialogs and in the Windows build's give the same bytes of
+// control.ini, a password with characters that the scramble moves outside ASCII included.
+TEST_F(Wine, SettingAPasswordStoresTheSameFileAsTheLinuxBuild) {
+  const std::string password = "Geheim7";
+
+  auto linux = RunLinux({"/c"});
+  SetPassword(password);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Exited(linux->Wait(), 1)) << Outcome(linux->Wait());
+  const std::string expected = x11test::ReadFile(windir_.path() / "control.ini");
+  ASSERT_NE(expected.find("PWProtected=1"), std::string::npos) << expected;
+
+  auto windows = Run({QUARBEL_SCR, "/c"});
+  SetPassword(password);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Exited(windows->Wait(), 1)) << Outcome(windows->Wait());
+  EXPECT_EQ(x11test::ReadFile(UserFolder() / "control.ini"), expected);
+}
+
+// Where %APPDATA%\Quarbel cannot be made (a file has its name), OK in the configuration dialog
+// says that nothing could be written, and the dialog stays for Cancel.
+TEST_F(Wine, AnUnwritableFolderGetsAMessage) {
+  fs::create_directories(UserFolder().parent_path());
+  std::ofstream(UserFolder()) << "in the way\n";
+  auto windows = Run({QUARBEL_SCR, "/c"});
+  ASSERT_TRUE(Focus("Quarbel"));
+  ASSERT_TRUE(Keys({"alt+w", "Return"}));
+  ASSERT_TRUE(PollUntil([&] { return Shown("Quarbel") && !Shown("Kennwort.*"); }));
+  ASSERT_TRUE(Keys({"Return"}));  // the message
+  ASSERT_TRUE(Focus("Quarbel"));
+  ASSERT_TRUE(Keys({"Escape"}));
+  EXPECT_TRUE(Exited(windows->Wait(), 1)) << Outcome(windows->Wait());
+  EXPECT_TRUE(fs::is_regular_file(UserFolder()));
+}
+
+// F1 and Hilfe in the change-password dialog open the help window, which goes with the dialog.
+// The help window takes the focus, so that a window manager gives it back to the dialog.
+TEST_F(Wine, HelpOpensTheHelpWindow) {
+  const std::string openbox = x11test::FindTool("openbox");
+  ASSERT_FALSE(openbox.empty()) << "openbox is not installed (Debian package openbox)";
+  ChildProcess manager({openbox, "--sm-disable"}, {"DISPLAY=" + server_.name()},
+                       output_.path() / "openbox.txt");
+  ASSERT_TRUE(PollUntil([&] { return server_.ManagerReady(); }));
+  const auto activate = [&](const std::string& title) {
+    return PollUntil([&] {
+      return x11test::Xdotool(server_.name(), {"search", "--onlyvisible", "--name",
+                                               "^" + title + "$", "windowactivate", "--sync"});
+    });
+  };
+
+  auto windows = Run({QUARBEL_SCR, "/c"});
+  ASSERT_TRUE(activate("Quarbel"));
+  ASSERT_TRUE(Keys({"alt+w", "alt+k"}));
+  for (const char* key : {"F1", "alt+h"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(activate(kChangePassword));
+    ASSERT_TRUE(Keys({key}));
+    ASSERT_TRUE(PollUntil([&] { return Shown("Quarbel-Hilfe"); })) << "no help";
+    Keep(server_.Shoot(), key);
+    ASSERT_TRUE(activate(kChangePassword));
+    ASSERT_TRUE(Keys({"Escape"}));
+    ASSERT_TRUE(PollUntil([&] { return !Shown("Quarbel-Hilfe"); }))
+        << "the help stays after the dialog";
+    ASSERT_TRUE(activate("Quarbel"));
+    ASSERT_TRUE(Keys({"alt+k"}));
+  }
+  ASSERT_TRUE(activate(kChangePassword));
+  ASSERT_TRUE(Keys({"Escape"}));
+  ASSERT_TRUE(activate("Quarbel"));
+  ASSERT_TRUE(Keys({"Escape"}));
+  EXPECT_TRUE(Exited(windows->Wait(), 1)) << Outcome(windows->Wait());
+}
+
+// The preview is a window inside the preview's window, and nothing of it shows elsewhere: no
+// top-level window, no pixel outside; it ends with that window. (Wine does not show one
+// process's drawing inside another process's window: what the preview draws is not seen here.)
+TEST_F(Wine, PreviewStaysInsideItsWindowAndEndsWithIt) {
+  constexpr int kLeft = 40, kTop = 40, kRight = 200, kBottom = 160;  // preview_host.cpp's
+  auto host = Run({PREVIEW_HOST, WindowsPath(QUARBEL_SCR), "3000"});
+  std::optional<Screenshot> shot;
+  ASSERT_TRUE(PollUntil([&] {
+    shot = server_.Shoot();
+    return shot->At(kLeft, kTop) == 0xFFFFFF;
+  })) << "no preview host";
+  std::optional<int> status;
+  while (!(status = host->Wait(std::chrono::seconds(0)))) {
+    shot = server_.Shoot();
+    int outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool inside = x >= kLeft && x < kRight && y >= kTop && y < kBottom;
+        if (!inside && shot->At(x, y) != walktest::Desktop(x, y)) ++outside;
+      }
+    }
+    ASSERT_EQ(outside, 0) << "pixels outside the preview's window changed";
+  }
+  Keep(*shot, "preview");
+  EXPECT_TRUE(Exited(status, 0)) << "105: no preview window inside, 106: a top-level window, "
+                                    "100: it did not end with its window; "
+                                 << Outcome(status);
+}
+
+// Command lines that name no window: a preview of a window that is not there ends quietly; a
+// switch without a window's number gets a message box and status 2.
+TEST_F(Wine, CommandLinesWithoutAWindowEndCleanly) {
+  auto preview = Run({QUARBEL_SCR, "/p", "123456"});
+  EXPECT_TRUE(Exited(preview->Wait(), 0)) << Outcome(preview->Wait());
+
+  for (const std::vector<std::string>& line :
+       std::vector<std::vector<std::string>>{{"/c:garbage"}, {"/p"}, {"/a", "x"}}) {
+    SCOPED_TRACE(line[0]);
+    std::vector<std::string> arguments = {QUARBEL_SCR};
+    arguments.insert(arguments.end(), line.begin(), line.end());
+    auto windows = Run(arguments);
+    ASSERT_TRUE(Focus("Quarbel")) << "no message box";
+    ASSERT_TRUE(Keys({"Return"}));
+    EXPECT_TRUE(Exited(windows->Wait(), 2)) << Outcome(windows->Wait());
+  }
+}
+
+}  // namespace
