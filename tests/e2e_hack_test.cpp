@@ -17,6 +17,7 @@
 
 #include "base/exit_status.h"
 #include "stand_in_daemon.h"
+#include "temp_dir.h"
 #include "walk_on_screen.h"
 #include "x11_test_support.h"
 
@@ -90,9 +91,9 @@ class HackOnX : public ::testing::Test {
   }
 
   XvfbServer server_{kWidth, kHeight};
-  x11test::TempDir windir_;
-  x11test::TempDir home_;
-  x11test::TempDir output_;
+  test_support::TempDir windir_;
+  test_support::TempDir home_;
+  test_support::TempDir output_;
   int started_ = 0;
 };
 
@@ -333,7 +334,7 @@ TEST(HackInXscreensaver, TheDaemonRunsItAndStopsIt) {
       << "xscreensaver is not installed (Debian package xscreensaver)";
   XvfbServer server(kWidth, kHeight);
   ASSERT_TRUE(server.Running()) << server.error();
-  x11test::TempDir home;
+  test_support::TempDir home;
   std::filesystem::permissions(home.path(), std::filesystem::perms::all);
   const std::filesystem::path program = home.path() / "quarbel";
   std::filesystem::create_symlink(QUARBEL_BINARY, program);

@@ -13,6 +13,7 @@
 
 #include "base/exit_status.h"
 #include "password.h"
+#include "temp_dir.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -100,8 +101,8 @@ class LockOnX : public ::testing::Test {
   }
 
   XvfbServer server_{640, 480};
-  x11test::TempDir windir_;
-  x11test::TempDir output_;
+  test_support::TempDir windir_;
+  test_support::TempDir output_;
   int started_ = 0;
 };
 
@@ -181,7 +182,7 @@ TEST(LockOnScreens, EveryScreenIsCoveredBlack) {
     return true;
   };
   ASSERT_FALSE(black(1));
-  x11test::TempDir windir;
+  test_support::TempDir windir;
   ChildProcess saver({QUARBEL_BINARY, "/s"},
                      {"DISPLAY=" + server.name(), "QUARBEL_WINDIR=" + windir.path().string()},
                      windir.path() / "output.txt");

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "password.h"
+#include "temp_dir.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -111,8 +112,8 @@ class ProtectionOnX : public ::testing::Test {
   XvfbServer server_{640, 480};
   // Unset: the X server draws what it can; "QUARBEL_MEMORY_SURFACES=1": all is drawn in memory.
   std::string surfaces_ = "QUARBEL_MEMORY_SURFACES";
-  x11test::TempDir windir_;
-  x11test::TempDir output_;
+  test_support::TempDir windir_;
+  test_support::TempDir output_;
   int started_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "temp_dir.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -145,8 +146,8 @@ class ConfigurationOnX : public ::testing::Test {
   bool IniWritten() const { return std::filesystem::exists(windir_.path() / "control.ini"); }
 
   XvfbServer server_{640, 480};
-  x11test::TempDir windir_;
-  x11test::TempDir output_;
+  test_support::TempDir windir_;
+  test_support::TempDir output_;
   std::unique_ptr<ChildProcess> manager_;  // ended before the server
 };
 

@@ -9,6 +9,7 @@
 
 #include "app/png.h"
 #include "base/exit_status.h"
+#include "temp_dir.h"
 #include "walk_on_screen.h"
 #include "x11_test_support.h"
 
@@ -123,8 +124,8 @@ class SaverOnX : public ::testing::Test {
   XvfbServer server_{kWidth, kHeight};
   // Unset: the X server draws what it can; "QUARBEL_MEMORY_SURFACES=1": all is drawn in memory.
   std::string surfaces_ = "QUARBEL_MEMORY_SURFACES";
-  x11test::TempDir windir_;
-  x11test::TempDir output_;
+  test_support::TempDir windir_;
+  test_support::TempDir output_;
   int started_ = 0;
 };
 
@@ -292,7 +293,7 @@ TEST_P(SaverRefuses, SaysWhyAndEndsWithItsStatus) {
     ASSERT_TRUE(server->Running()) << server->error();
     display = server->name();
   }
-  x11test::TempDir dir;
+  test_support::TempDir dir;
   ChildProcess saver(
       {QUARBEL_BINARY, "/s"},
       {display.empty() ? "DISPLAY" : "DISPLAY=" + display, "QUARBEL_WINDIR=" + dir.path().string()},

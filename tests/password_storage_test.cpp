@@ -10,6 +10,7 @@
 #include "kernel/profile_file.h"
 #include "kernel_test_support.h"
 #include "password.h"
+#include "temp_dir.h"
 #include "windows.h"
 
 namespace {
@@ -46,7 +47,7 @@ void PrintTo(const HazardCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredPassword : public testing::TestWithParam<HazardCase> {
  protected:
-  kernel_test::TempDir dir_;
+  test_support::TempDir dir_;
   kernel_test::ScopedEnv windir_{"QUARBEL_WINDIR", dir_.path().c_str()};
 };
 

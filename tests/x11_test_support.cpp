@@ -103,16 +103,6 @@ std::optional<int> ChildProcess::Wait(std::chrono::seconds limit) {
   return status_;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quarbel-e2e-XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 XvfbServer::XvfbServer(int width, int height, int depth)
     : XvfbServer(std::vector<std::string>{std::to_string(width) + "x" + std::to_string(height) +
                                           "x" + std::to_string(depth)}) {}

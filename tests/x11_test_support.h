@@ -42,19 +42,6 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
-// A temporary directory, removed with everything in it when dropped.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 struct Screenshot {
   int width = 0;
   int height = 0;
