@@ -5,19 +5,19 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 
 #include "base/exit_status.h"
-#include "password.h"
+#include "stored_password.h"
 #include "temp_dir.h"
 #include "x11_test_support.h"
 
 namespace {
 
+using test_support::StoredForm;
 using x11test::ChildProcess;
 using x11test::Outcome;
 using x11test::PollUntil;
@@ -25,13 +25,6 @@ using x11test::Screenshot;
 using x11test::XvfbServer;
 
 constexpr char kPassword[] = "Geheim";
-
-std::string Stored(const std::string& password) {
-  char buffer[MAX_PASSWORD + 1] = {};
-  std::strncpy(buffer, password.c_str(), MAX_PASSWORD);
-  ConvertString(buffer);
-  return buffer;
-}
 
 // Pixels that are not black in the rows between the prompt and the walking man.
 int LitMiddle(const Screenshot& shot) {
@@ -54,7 +47,7 @@ class LockOnX : public ::testing::Test {
   void Protect(bool on) {
     std::ofstream(windir_.path() / "control.ini")
         << "[ScreenSaver.Quarbel]\nPWProtected=" << (on ? 1 : 0)
-        << "\n[ScreenSaver]\nPassword=" << Stored(kPassword) << "\n";
+        << "\n[ScreenSaver]\nPassword=" << StoredForm(kPassword) << "\n";
   }
 
   std::unique_ptr<ChildProcess> Start(const std::string& commandLine) {

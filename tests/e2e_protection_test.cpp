@@ -4,31 +4,24 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 
-#include "password.h"
+#include "stored_password.h"
 #include "temp_dir.h"
 #include "x11_test_support.h"
 
 namespace {
 
+using test_support::StoredForm;
 using x11test::ChildProcess;
 using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::XvfbServer;
 
 constexpr char kDialogClass[] = "#32770";
-
-std::string Stored(const std::string& password) {
-  char buffer[MAX_PASSWORD + 1] = {};
-  std::strncpy(buffer, password.c_str(), MAX_PASSWORD);
-  ConvertString(buffer);
-  return buffer;
-}
 
 class ProtectionOnX : public ::testing::Test {
  protected:
@@ -118,7 +111,7 @@ class ProtectionOnX : public ::testing::Test {
 };
 
 TEST_F(ProtectionOnX, TheSaverAsksForThePasswordRefusesAWrongOneAndEndsOnTheRightOne) {
-  WriteIni("[ScreenSaver.Quarbel]\nPWProtected=1\n[ScreenSaver]\nPassword=" + Stored("Geheim") +
+  WriteIni("[ScreenSaver.Quarbel]\nPWProtected=1\n[ScreenSaver]\nPassword=" + StoredForm("Geheim") +
            "\n");
   auto saver = Start("/s");
   ASSERT_TRUE(SaverShown());
@@ -154,7 +147,7 @@ TEST_F(ProtectionOnX, ANewUserSetsChangesAndClearsThePassword) {
   ASSERT_TRUE(Keys({"Return"}));
   EXPECT_EQ(Outcome(config->Wait()), "exit status 1");
   EXPECT_EQ(Value("PWProtected"), "1") << Ini();
-  EXPECT_EQ(Value("Password"), Stored("GEHEIM")) << Ini();
+  EXPECT_EQ(Value("Password"), StoredForm("GEHEIM")) << Ini();
 
   // The saver now asks for it; any letter case will do.
   auto saver = Start("/s");
@@ -179,7 +172,7 @@ TEST_F(ProtectionOnX, ANewUserSetsChangesAndClearsThePassword) {
   ASSERT_TRUE(DialogsShown(1));
   ASSERT_TRUE(Keys({"Escape"}));
   EXPECT_EQ(Outcome(config->Wait()), "exit status 1");
-  EXPECT_EQ(Value("Password"), Stored("NEU1")) << Ini();
+  EXPECT_EQ(Value("Password"), StoredForm("NEU1")) << Ini();
 
   // Clearing it: the old one, and the new fields left empty.
   config = Start("/c");
@@ -204,7 +197,7 @@ TEST_F(ProtectionOnX, ANewUserSetsChangesAndClearsThePassword) {
 }
 
 TEST_F(ProtectionOnX, ThePasswordDialogOverTheWalkLooksTheSameWithEverythingDrawnInMemory) {
-  WriteIni("[ScreenSaver.Quarbel]\nPWProtected=1\n[ScreenSaver]\nPassword=" + Stored("Geheim") +
+  WriteIni("[ScreenSaver.Quarbel]\nPWProtected=1\n[ScreenSaver]\nPassword=" + StoredForm("Geheim") +
            "\n");
   std::optional<x11test::Screenshot> drawnByServer;
   for (const char* setting : {"QUARBEL_MEMORY_SURFACES", "QUARBEL_MEMORY_SURFACES=1"}) {
