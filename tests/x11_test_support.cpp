@@ -430,34 +430,6 @@ std::vector<int> ChildrenOf(int pid) {
   return children;
 }
 
-bool Xdotool(const std::string& display, const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {"xdotool"};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  ChildProcess tool(argv, {"DISPLAY=" + display}, "");
-  const std::optional<int> status = tool.Wait();
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
-
-bool XdotoolKeys(const std::string& display, const std::vector<std::string>& keys) {
-  std::vector<std::string> arguments = {"key", "--delay", "30"};
-  arguments.insert(arguments.end(), keys.begin(), keys.end());
-  return Xdotool(display, arguments);
-}
-
-bool XdotoolType(const std::string& display, const std::string& text) {
-  return Xdotool(display, {"type", "--delay", "30", text});
-}
-
-std::string Outcome(std::optional<int> status) {
-  if (!status) return "still running";
-  if (WIFEXITED(*status)) return "exit status " + std::to_string(WEXITSTATUS(*status));
-  if (WIFSIGNALED(*status)) {
-    return "signal " + std::to_string(WTERMSIG(*status)) +
-           (WCOREDUMP(*status) ? " with a core dump" : "");
-  }
-  return "wait status " + std::to_string(*status);
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -137,16 +137,6 @@ class KeySpy {
 // The processes that `pid` has started and that still run.
 std::vector<int> ChildrenOf(int pid);
 
-// Runs xdotool with `arguments` on the display; true when it succeeded.
-bool Xdotool(const std::string& display, const std::vector<std::string>& arguments);
-// Presses the keys, or types the text, one after the other as a person does.
-bool XdotoolKeys(const std::string& display, const std::vector<std::string>& keys);
-bool XdotoolType(const std::string& display, const std::string& text);
-
-// How a child process ended: "exit status N", "signal N" (" with a core dump"), or "still
-// running" for a wait that gave up.
-std::string Outcome(std::optional<int> status);
-
 // The whole text of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
