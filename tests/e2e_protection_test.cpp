@@ -57,6 +57,22 @@ TEST_F(ProtectionOnX, TheSaverAsksForThePasswordRefusesAWrongOneAndEndsOnTheRigh
   EXPECT_EQ(Outcome(saver->Wait()), "exit status 0");
 }
 
+// Letters beyond ASCII reach the saver as their Windows ANSI characters, in either letter case.
+TEST_F(ProtectionOnX, APasswordWithUmlautsTypedInTheOtherLetterCaseEndsTheSaver) {
+  Protect(true,
+          "Gr\xFC\xDF"
+          "e");
+  auto saver = Start("/s");
+  ASSERT_TRUE(SaverShown());
+  ASSERT_TRUE(Keys({"x"}));
+  ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
+  ASSERT_TRUE(
+      Type("gR\xDC\xDF"
+           "E"));
+  ASSERT_TRUE(Keys({"Return"}));
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0");
+}
+
 TEST_F(ProtectionOnX, ANewUserSetsChangesAndClearsThePassword) {
   // Tick "Kennwortschutz", then "Kennwort einstellen": a first password, typed twice.
   auto config = Start("/c");
