@@ -28,6 +28,12 @@ std::string Utf8(std::string_view text) {
   return out;
 }
 
+// The keysym of a Windows ANSI character: Latin-1's own, else X's keysym for its Unicode value.
+KeySym KeysymOf(unsigned char c) {
+  const char32_t u = platform::cp1252::ToUnicode(c);
+  return u < 0x100 ? u : 0x1000000 | u;
+}
+
 }  // namespace
 
 void ProgramOnX::SetUp() {
@@ -123,6 +129,14 @@ bool ProgramOnX::Keys(const std::vector<std::string>& keys) {
 }
 
 bool ProgramOnX::Type(std::string_view text) {
+  // The keyboard has a key for every character beyond ASCII before xdotool types.
+  for (char c : text) {
+    const auto ch = static_cast<unsigned char>(c);
+    if (ch >= 0x80 && !server_->AddKey(KeysymOf(platform::cp1252::ToLower(ch)),
+                                       KeysymOf(platform::cp1252::ToUpper(ch)))) {
+      return false;
+    }
+  }
   return Xdotool({"type", "--delay", "30", Utf8(text)});
 }
 

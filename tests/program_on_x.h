@@ -69,7 +69,8 @@ class ProgramOnX : public ::testing::Test {
   bool DialogsShown(std::size_t count) { return WindowsShown(kDialogClass, count); }
 
   // The user's input: xdotool with the arguments; keys by their X names, pressed one after the
-  // other; a text of Windows ANSI characters typed as a person types it.
+  // other; a text of Windows ANSI characters typed as a person types it, the characters beyond
+  // ASCII on keys that the keyboard is given for them (shifted: their capitals).
   bool Xdotool(const std::vector<std::string>& arguments);
   bool Keys(const std::vector<std::string>& keys);
   bool Type(std::string_view text);

@@ -341,6 +341,34 @@ bool XvfbServer::ManagerTakesWindows() {
   return true;
 }
 
+bool XvfbServer::AddKey(KeySym plain, KeySym shifted) {
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(connection_, &first, &last);
+  int perCode = 0;
+  KeySym* map =
+      XGetKeyboardMapping(connection_, static_cast<KeyCode>(first), last - first + 1, &perCode);
+  if (map == nullptr) return false;
+  int free = 0;
+  bool present = false;
+  for (int code = first; code <= last && !present; ++code) {
+    const KeySym* symbols = map + static_cast<std::ptrdiff_t>(code - first) * perCode;
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) {
+      present = present || symbols[i] == plain;
+      empty = empty && symbols[i] == NoSymbol;
+    }
+    if (empty && free == 0) free = code;
+  }
+  XFree(map);
+  if (present) return true;
+  if (free == 0) return false;
+  KeySym symbols[] = {plain, shifted};
+  XChangeKeyboardMapping(connection_, free, 2, symbols, 1);
+  XSync(connection_, False);
+  return true;
+}
+
 Window XvfbServer::Focus() {
   Window focus = None;
   int revert = 0;

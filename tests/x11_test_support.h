@@ -105,6 +105,12 @@ class XvfbServer {
   void WatchCreations();
   int CreatedSince();
 
+  // Gives the keyboard a key with `plain` and, shifted, `shifted`, on a key code that had none,
+  // unless a key has `plain` already; false when there is no free key code. (xdotool types a
+  // character that no key has by changing the keyboard while it types, which a client that reads
+  // the key after the change back misreads.)
+  bool AddKey(KeySym plain, KeySym shifted);
+
   // Ends the server at once, as a crash would.
   void Kill();
 
