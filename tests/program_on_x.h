@@ -33,7 +33,6 @@ class ProgramOnX : public ::testing::Test {
   void SetUp() override;
 
   XvfbServer& server() { return *server_; }
-  const std::filesystem::path& windir() const { return windir_.path(); }
   const std::filesystem::path& home() const { return home_.path(); }
 
   // Every process that the test starts, the program, tools and window manager alike, has this
