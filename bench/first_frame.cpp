@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "stand_in_daemon.h"
+#include "temp_dir.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -50,7 +51,7 @@ struct Case {
   bool grabbed;
 };
 
-double Launch(x11test::XvfbServer& server, const Case& c, const x11test::TempDir& dir) {
+double Launch(x11test::XvfbServer& server, const Case& c, const test_support::TempDir& dir) {
   server.PaintRoot(Desktop);
   // A hack draws into the daemon's window; the saver's input may be held by another client.
   std::optional<x11test::StandInDaemon> other;
@@ -87,7 +88,7 @@ int main() {
     std::fprintf(stderr, "first_frame: %s\n", server.error().c_str());
     return 1;
   }
-  x11test::TempDir dir;
+  test_support::TempDir dir;
   std::printf("first frame after launch at %dx%d, %d launches each\n", kWidth, kHeight, kLaunches);
   for (const Case& c : {Case{"hack, input free", true, false}, Case{"hack, input held", true, true},
                         Case{"/s unprotected, input free", false, false},

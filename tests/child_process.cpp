@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "process_outcome.h"
+
 namespace child_process {
 namespace {
 
@@ -87,8 +89,8 @@ bool ContinueTestInChild() {
   int status = 0;
   waitpid(child, &status, 0);
   ReportRecords(records);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    ADD_FAILURE() << "the child process ended abnormally (wait status " << status << ")";
+  if (const std::string outcome = test_support::Outcome(status); outcome != "exit status 0") {
+    ADD_FAILURE() << "the child process ended abnormally: " << outcome;
   }
   g_ignore = std::make_unique<testing::ScopedFakeTestPartResultReporter>(
       testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &g_ignored);

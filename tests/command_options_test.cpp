@@ -17,6 +17,7 @@
 #include "app/png.h"
 #include "base/exit_status.h"
 #include "case_name.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -25,15 +26,11 @@ namespace fs = std::filesystem;
 class ProgramRun : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quarbel-options-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     std::ofstream(dir_ / "text.png") << "not a picture\n";
     ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     WritePngHeader(dir_ / "huge.png", 12000, 12000);
     WritePngHeader(dir_ / "wide.png", 16385, 1);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // The beginning of a PNG file of that size, as far as a reader needs to learn the size: the
   // header and the first bytes of the picture's data.
@@ -73,7 +70,7 @@ class ProgramRun : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(ProgramRun, RecordsAFrameAfterShowingAndOneAfterEachTick) {
@@ -143,7 +140,7 @@ TEST_P(BadOption, GetsAOneLineMessageTheUsageAndStatus2) {
   std::string err;
   std::string arguments = GetParam().arguments;
   for (std::size_t at; (at = arguments.find("DIR")) != std::string::npos;) {
-    arguments.replace(at, 3, dir_.string());
+    arguments.replace(at, 3, dir_.path().string());
   }
   EXPECT_EQ(Run(arguments, err), platform::kStatusUsage);
   std::string first = err.substr(0, err.find('\n'));

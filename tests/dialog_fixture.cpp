@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <cctype>
-#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -65,10 +64,7 @@ platform::kernel::DialogTemplate Dialog(int x, int y, int cx, int cy,
 }
 
 DialogRun::DialogRun(platform::kernel::DialogTemplate dialog) : template_(std::move(dialog)) {
-  char pattern[] = "/tmp/quarbel-dialog-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-  windir_ = pattern;
-  setenv("QUARBEL_WINDIR", windir_.c_str(), 1);
+  setenv("QUARBEL_WINDIR", windir_.path().c_str(), 1);
   auto display = std::make_unique<platform::display::HeadlessDisplay>(
       640, 480, std::vector<std::uint32_t>(640 * 480, kDesktop));
   display_ = display.get();
@@ -78,8 +74,6 @@ DialogRun::DialogRun(platform::kernel::DialogTemplate dialog) : template_(std::m
 
 DialogRun::~DialogRun() {
   session_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(windir_, ec);
   current = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "app/session.h"
 #include "display/headless/headless_display.h"
 #include "kernel/resources.h"
+#include "temp_dir.h"
 #include "windows.h"
 
 namespace dialog_fixture {
@@ -76,7 +77,7 @@ class DialogRun {
   static BOOL DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
   platform::kernel::DialogTemplate template_;
-  std::string windir_;
+  test_support::TempDir windir_;
   platform::display::HeadlessDisplay* display_;
   std::optional<platform::app::Session> session_;
   bool ran_ = false;

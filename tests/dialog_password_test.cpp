@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,22 +21,17 @@
 #include "qombix.h"
 #include "scenario.h"
 #include "skeleton.h"
+#include "stored_password.h"
 
 namespace {
 
 using platform::display::HeadlessDisplay;
 using platform::display::InputEvent;
 using scenario::Scenario;
+using test_support::StoredForm;
 
 constexpr char kPassword[] = "Geheim";
 constexpr std::uint32_t kStepMs = 200;
-
-std::string Scrambled(const std::string& password) {
-  char buffer[64] = {};
-  std::memcpy(buffer, password.data(), password.size());
-  ConvertString(buffer);
-  return buffer;
-}
 
 InputEvent KeyEvent(InputEvent::Kind kind, WORD vk, unsigned char ch = 0) {
   InputEvent e;
@@ -54,7 +48,7 @@ class Locked {
   explicit Locked(const std::string& password = kPassword, int width = 640, int height = 480)
       : scenario_(width, height) {
     scenario_.WriteIni("[ScreenSaver.Quarbel]\r\nPWProtected=1\r\n[ScreenSaver]\r\nPassword=" +
-                       Scrambled(password) + "\r\n");
+                       StoredForm(password) + "\r\n");
   }
 
   Scenario& scenario() { return scenario_; }
@@ -417,7 +411,7 @@ TEST(PasswordDialog, APasswordStoredInQuotesIsAskedForAsSet) {
   ASSERT_TRUE(SetInAConfigurationRun("\"!", locked.scenario().WindowsDirectory() / "control.ini"));
   char stored[MAX_PASSWORD + 1];
   GetPrivateProfileString("ScreenSaver", "Password", "", stored, sizeof(stored), "control.ini");
-  EXPECT_EQ(std::string(stored), Scrambled("\"!"));
+  EXPECT_EQ(std::string(stored), StoredForm("\"!"));
   EXPECT_EQ(std::string(stored), "\"\"");
 
   locked.Wake();

@@ -3,11 +3,7 @@
 // (its window, its screenshot of the desktop and its grabs) and the real xscreensaver-getimage.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-// After GoogleTest, whose names Xlib's macros would take.
-#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -16,18 +12,17 @@
 #include <set>
 
 #include "base/exit_status.h"
+#include "program_on_x.h"
 #include "stand_in_daemon.h"
 #include "walk_on_screen.h"
-#include "x11_test_support.h"
 
 namespace {
 
 using x11test::ChildProcess;
+using x11test::Outcome;
 using x11test::PollUntil;
-using x11test::ReadFile;
 using x11test::Screenshot;
 using x11test::StandInDaemon;
-using x11test::XvfbServer;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -38,39 +33,29 @@ std::string Hex(Window window) {
   return text;
 }
 
-class HackOnX : public ::testing::Test {
+class HackOnX : public x11test::ProgramOnX {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server_.Running()) << server_.error();
-    server_.PaintRoot(walktest::Desktop);
+    ASSERT_NO_FATAL_FAILURE(ProgramOnX::SetUp());
+    server().PaintRoot(walktest::Desktop);
     AllowDesktopGrabs(true);
   }
 
   // What the user chose in xscreensaver's settings for the hacks' pictures.
   void AllowDesktopGrabs(bool allowed) {
-    std::ofstream(home_.path() / ".xscreensaver")
+    std::ofstream(home() / ".xscreensaver")
         << "grabDesktopImages: " << (allowed ? "True" : "False") << "\n"
         << "grabVideoFrames: False\nchooseRandomImages: False\n";
   }
 
-  std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& arguments,
-                                      std::vector<std::string> environment = {}) {
-    std::vector<std::string> argv = {QUARBEL_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    environment.insert(
-        environment.end(),
-        {"DISPLAY=" + server_.name(), "QUARBEL_WINDIR=" + windir_.path().string(),
-         "HOME=" + home_.path().string(), "PATH=/usr/libexec/xscreensaver:/usr/bin:/bin"});
-    auto process = std::make_unique<ChildProcess>(
-        argv, environment, output_.path() / ("quarbel-" + std::to_string(++started_) + ".txt"));
-    EXPECT_TRUE(process->Started());
-    return process;
+  // The program as xscreensaver starts a hack, with xscreensaver-getimage on its PATH.
+  std::unique_ptr<ChildProcess> StartHack(const std::vector<std::string>& arguments,
+                                          std::vector<std::string> environment = {}) {
+    environment.push_back("PATH=/usr/libexec/xscreensaver:/usr/bin:/bin");
+    return StartProgram(arguments, environment);
   }
   std::unique_ptr<ChildProcess> StartIn(const StandInDaemon& daemon) {
-    return Start({"--root"}, {"XSCREENSAVER_WINDOW=" + Hex(daemon.window())});
-  }
-  std::string Output(int run) const {
-    return ReadFile(output_.path() / ("quarbel-" + std::to_string(run) + ".txt"));
+    return StartHack({"--root"}, {"XSCREENSAVER_WINDOW=" + Hex(daemon.window())});
   }
 
   // Waits until the picture has come in by 60 columns or more in the part (left, width) of the
@@ -78,7 +63,7 @@ class HackOnX : public ::testing::Test {
   std::optional<Screenshot> PictureIn(int left, int width) {
     std::optional<Screenshot> part;
     const bool shown = PollUntil([&] {
-      const Screenshot shot = server_.Shoot();
+      const Screenshot shot = server().Shoot();
       part = Screenshot{width, shot.height, {}};
       for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < width; ++x) part->pixels.push_back(shot.At(left + x, y));
@@ -88,12 +73,6 @@ class HackOnX : public ::testing::Test {
     });
     return shown ? part : std::nullopt;
   }
-
-  XvfbServer server_{kWidth, kHeight};
-  x11test::TempDir windir_;
-  x11test::TempDir home_;
-  x11test::TempDir output_;
-  int started_ = 0;
 };
 
 // The scene as the daemon's window shows it, for each choice of picture.
@@ -108,7 +87,7 @@ class HackShows : public HackOnX, public ::testing::WithParamInterface<PictureCh
 
 TEST_P(HackShows, ThePictureThatGetimageChoseComesInFromTheRight) {
   AllowDesktopGrabs(GetParam().desktopGrabs);
-  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  StandInDaemon daemon(server().name(), 0, 0, kWidth, kHeight);
   auto hack = StartIn(daemon);
   std::optional<Screenshot> shot;
   std::string problems = "no picture came in";
@@ -148,7 +127,7 @@ void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
 class HackStops : public HackOnX, public ::testing::WithParamInterface<Stop> {};
 
 TEST_P(HackStops, OnTheSignalWithStatusZero) {
-  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  StandInDaemon daemon(server().name(), 0, 0, kWidth, kHeight);
   struct sigaction ignore = {};
   struct sigaction before = {};
   ignore.sa_handler = SIG_IGN;
@@ -159,7 +138,7 @@ TEST_P(HackStops, OnTheSignalWithStatusZero) {
   hack->Signal(GetParam().signal);
   const std::optional<int> status = hack->Wait(std::chrono::seconds(10));
   ASSERT_TRUE(status) << "the hack still runs";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << Output(1);
+  EXPECT_EQ(Outcome(status), "exit status 0") << Output(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,26 +148,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Stop>& info) { return info.param.name; });
 
 TEST_F(HackOnX, EndsWhenItsWindowIsDestroyed) {
-  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  StandInDaemon daemon(server().name(), 0, 0, kWidth, kHeight);
   auto hack = StartIn(daemon);
   ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
   daemon.DestroyWindow();
   const std::optional<int> status = hack->Wait(std::chrono::seconds(10));
   ASSERT_TRUE(status) << "the hack still runs without its window";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << Output(1);
+  EXPECT_EQ(Outcome(status), "exit status 0") << Output(1);
 }
 
 TEST_F(HackOnX, AResizedWindowKeepsTheScreenSizeItStartedWith) {
-  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  StandInDaemon daemon(server().name(), 0, 0, kWidth, kHeight);
   auto hack = StartIn(daemon);
   ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
   daemon.Resize(200, 100);
   daemon.Resize(kWidth, kHeight);
   // The walk goes on across the whole window.
   ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
-  const std::optional<int> before = walktest::PictureEdge(server_.Shoot());
+  const std::optional<int> before = walktest::PictureEdge(server().Shoot());
   EXPECT_TRUE(PollUntil([&] {
-    const std::optional<int> now = walktest::PictureEdge(server_.Shoot());
+    const std::optional<int> now = walktest::PictureEdge(server().Shoot());
     return !hack->Running() || (before && now && std::abs(*now - *before) >= 20);
   }));
   EXPECT_TRUE(hack->Running()) << Output(1);
@@ -197,23 +176,23 @@ TEST_F(HackOnX, AResizedWindowKeepsTheScreenSizeItStartedWith) {
 TEST_F(HackOnX, ThePreviewDrawsOnlyInItsWindowAndMakesNone) {
   // The preview has no screenshot of its own: getimage draws colour bars.
   AllowDesktopGrabs(false);
-  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  StandInDaemon daemon(server().name(), 0, 0, kWidth, kHeight);
   const Window preview = daemon.MakeChild(320, 0, 320, kHeight);
-  server_.WatchCreations();
+  server().WatchCreations();
   // The settings program appends --window-id to the hack's command.
-  auto hack = Start({"--root", "--window-id", Hex(preview)});
+  auto hack = StartHack({"--root", "--window-id", Hex(preview)});
   ASSERT_TRUE(PictureIn(320, 320)) << Output(1);
-  const Screenshot shot = server_.Shoot();
+  const Screenshot shot = server().Shoot();
   EXPECT_EQ(walktest::NonBlack(shot, 0, 0, 320, kHeight), 0) << "drawn outside the preview";
-  EXPECT_EQ(server_.CreatedSince(), 0) << "the hack made a window of its own";
+  EXPECT_EQ(server().CreatedSince(), 0) << "the hack made a window of its own";
   EXPECT_TRUE(hack->Running()) << Output(1);
 }
 
 TEST_F(HackOnX, TwoHacksSideBySideBothRun) {
-  StandInDaemon left(server_.name(), 0, 0, kWidth / 2, kHeight);
-  StandInDaemon right(server_.name(), kWidth / 2, 0, kWidth / 2, kHeight);
-  auto first = Start({"--window-id", Hex(left.window())});
-  auto second = Start({"--window-id", Hex(right.window())});
+  StandInDaemon left(server().name(), 0, 0, kWidth / 2, kHeight);
+  StandInDaemon right(server().name(), kWidth / 2, 0, kWidth / 2, kHeight);
+  auto first = StartHack({"--window-id", Hex(left.window())});
+  auto second = StartHack({"--window-id", Hex(right.window())});
   EXPECT_TRUE(PictureIn(0, kWidth / 2)) << Output(1);
   EXPECT_TRUE(PictureIn(kWidth / 2, kWidth / 2)) << Output(2);
   EXPECT_TRUE(first->Running()) << Output(1);
@@ -221,18 +200,17 @@ TEST_F(HackOnX, TwoHacksSideBySideBothRun) {
 }
 
 TEST_F(HackOnX, PasswordProtectionIsXscreensaversAndInputOpensNoDialog) {
-  std::ofstream(windir_.path() / "control.ini")
-      << "[ScreenSaver.Quarbel]\nPWProtected=1\n\n[ScreenSaver]\nPassword=ABC\n";
-  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  Protect(true, "Geheim");
+  StandInDaemon daemon(server().name(), 0, 0, kWidth, kHeight);
   auto hack = StartIn(daemon);
   ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
-  server_.WatchCreations();
+  server().WatchCreations();
   for (const std::vector<std::string>& input : std::vector<std::vector<std::string>>{
            {"key", "a"}, {"mousemove", "10", "10"}, {"click", "1"}, {"key", "Return"}}) {
-    ASSERT_TRUE(x11test::Xdotool(server_.name(), input));
+    ASSERT_TRUE(Xdotool(input));
   }
   ASSERT_TRUE(PictureIn(0, kWidth)) << Output(1);
-  EXPECT_EQ(server_.CreatedSince(), 0) << "the hack opened a window";
+  EXPECT_EQ(server().CreatedSince(), 0) << "the hack opened a window";
   EXPECT_TRUE(hack->Running()) << Output(1);
 }
 
@@ -251,17 +229,17 @@ class HackRefuses : public HackOnX, public ::testing::WithParamInterface<BadTarg
 
 TEST_P(HackRefuses, SaysWhyAndShowsNothing) {
   const BadTarget& c = GetParam();
-  server_.WatchCreations();
+  server().WatchCreations();
   std::vector<std::string> environment;
   if (c.xscreensaverWindow != nullptr) {
     environment.push_back(std::string("XSCREENSAVER_WINDOW=") + c.xscreensaverWindow);
   }
-  auto hack = Start(c.arguments, environment);
+  auto hack = StartHack(c.arguments, environment);
   const std::optional<int> status = hack->Wait(std::chrono::seconds(10));
   ASSERT_TRUE(status) << "the hack still runs";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.status) << *status << Output(1);
+  EXPECT_EQ(Outcome(status), "exit status " + std::to_string(c.status)) << Output(1);
   EXPECT_NE(Output(1).find(c.message), std::string::npos) << Output(1);
-  EXPECT_EQ(server_.CreatedSince(), 0);
+  EXPECT_EQ(server().CreatedSince(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -328,47 +306,41 @@ std::vector<std::string> AsUser(std::vector<std::string> argv) {
   return argv;
 }
 
-TEST(HackInXscreensaver, TheDaemonRunsItAndStopsIt) {
+using HackInXscreensaver = x11test::ProgramOnX;
+
+TEST_F(HackInXscreensaver, TheDaemonRunsItAndStopsIt) {
   ASSERT_FALSE(x11test::FindTool("xscreensaver").empty())
       << "xscreensaver is not installed (Debian package xscreensaver)";
-  XvfbServer server(kWidth, kHeight);
-  ASSERT_TRUE(server.Running()) << server.error();
-  x11test::TempDir home;
-  std::filesystem::permissions(home.path(), std::filesystem::perms::all);
-  const std::filesystem::path program = home.path() / "quarbel";
+  std::filesystem::permissions(home(), std::filesystem::perms::all);
+  const std::filesystem::path program = home() / "quarbel";
   std::filesystem::create_symlink(QUARBEL_BINARY, program);
-  std::ofstream(home.path() / ".xscreensaver")
+  std::ofstream(home() / ".xscreensaver")
       << "mode: one\nselected: 0\nfade: False\nunfade: False\nsplash: False\nlock: False\n"
       << "timeout: 0:30:00\ngrabDesktopImages: False\nchooseRandomImages: False\n"
       << "programs: \\\n  " << program.string() << " --root \\n\\\n";
-  const std::vector<std::string> environment = {"DISPLAY=" + server.name(),
-                                                "HOME=" + home.path().string(),
-                                                "QUARBEL_WINDIR=" + home.path().string()};
-  ChildProcess daemon(AsUser({"xscreensaver", "-no-splash"}), environment,
-                      home.path() / "daemon.txt");
+  // As nobody, the daemon and its hack may use the home folder, not the test's Windows directory.
+  const std::vector<std::string> environment = {"QUARBEL_WINDIR=" + home().string()};
+  auto daemon = StartTool("xscreensaver", AsUser({"xscreensaver", "-no-splash"}), environment);
   auto command = [&](const std::string& verb) {
-    ChildProcess tool(AsUser({"xscreensaver-command", verb}), environment, "");
-    const std::optional<int> status = tool.Wait();
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    return RunTool(AsUser({"xscreensaver-command", verb}), environment);
   };
-  ASSERT_TRUE(PollUntil([&] { return command("-time"); })) << ReadFile(home.path() / "daemon.txt");
+  ASSERT_TRUE(PollUntil([&] { return command("-time"); })) << ToolOutput("xscreensaver");
 
   ASSERT_TRUE(command("-activate"));
   const bool shown = PollUntil([&] {
-    const Screenshot shot = server.Shoot();
+    const Screenshot shot = server().Shoot();
     // The prompt, the black screen left of the picture, and the man.
     return RunningProcessOf(program) != 0 && walktest::NonBlack(shot, 0, 0, 100, 30) >= 20 &&
            walktest::NonBlack(shot, 0, 40, 100, kHeight - 200) == 0 &&
            walktest::NonBlack(shot, 0, kHeight - 190, kWidth, kHeight) >= 1000;
   });
-  EXPECT_TRUE(shown) << "no prompt and no man in the daemon's window"
-                     << ReadFile(home.path() / "daemon.txt");
+  EXPECT_TRUE(shown) << "no prompt and no man in the daemon's window" << ToolOutput("xscreensaver");
 
   ASSERT_TRUE(command("-deactivate"));
   EXPECT_TRUE(PollUntil([&] { return RunningProcessOf(program) == 0; }))
       << "the hack still runs after the daemon stopped it";
   command("-exit");
-  daemon.Wait(std::chrono::seconds(10));
+  daemon->Wait(std::chrono::seconds(10));
 }
 
 }  // namespace

@@ -3,34 +3,20 @@
 // every X screen is covered, and a crash of the saver leaves the screen locked.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
-#include <cstring>
-#include <fstream>
-#include <memory>
 #include <optional>
-#include <sstream>
 
 #include "base/exit_status.h"
-#include "password.h"
-#include "x11_test_support.h"
+#include "program_on_x.h"
 
 namespace {
 
-using x11test::ChildProcess;
+using x11test::kSaverClass;
 using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::Screenshot;
-using x11test::XvfbServer;
 
 constexpr char kPassword[] = "Geheim";
-
-std::string Stored(const std::string& password) {
-  char buffer[MAX_PASSWORD + 1] = {};
-  std::strncpy(buffer, password.c_str(), MAX_PASSWORD);
-  ConvertString(buffer);
-  return buffer;
-}
 
 // Pixels that are not black in the rows between the prompt and the walking man.
 int LitMiddle(const Screenshot& shot) {
@@ -41,55 +27,12 @@ int LitMiddle(const Screenshot& shot) {
   return lit;
 }
 
-class LockOnX : public ::testing::Test {
+class LockOnX : public x11test::ProgramOnX {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(x11test::FindTool("xdotool").empty())
-        << "xdotool is not installed (Debian package xdotool)";
-    ASSERT_TRUE(server_.Running()) << server_.error();
-    server_.PaintRoot([](int x, int y) { return static_cast<std::uint32_t>(0x804020 + x + y); });
+    ASSERT_NO_FATAL_FAILURE(ProgramOnX::SetUp());
+    server().PaintRoot([](int x, int y) { return static_cast<std::uint32_t>(0x804020 + x + y); });
   }
-
-  void Protect(bool on) {
-    std::ofstream(windir_.path() / "control.ini")
-        << "[ScreenSaver.Quarbel]\nPWProtected=" << (on ? 1 : 0)
-        << "\n[ScreenSaver]\nPassword=" << Stored(kPassword) << "\n";
-  }
-
-  std::unique_ptr<ChildProcess> Start(const std::string& commandLine) {
-    auto process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{QUARBEL_BINARY, commandLine},
-        std::vector<std::string>{"DISPLAY=" + server_.name(),
-                                 "QUARBEL_WINDIR=" + windir_.path().string(), "WAYLAND_DISPLAY"},
-        output_.path() / ("quarbel-" + std::to_string(++started_) + ".txt"));
-    EXPECT_TRUE(process->Started());
-    return process;
-  }
-
-  std::string Output(int run) const {
-    std::ifstream in(output_.path() / ("quarbel-" + std::to_string(run) + ".txt"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  int Shown(const std::string& windowClass) {
-    int count = 0;
-    for (const x11test::TopWindow& w : server_.MappedWindows())
-      count += w.windowClass == windowClass;
-    return count;
-  }
-  bool SaverShown() {
-    return PollUntil([&] { return Shown("WindowsScreenSaverClass") == 1; });
-  }
-  bool DialogsShown(int count) {
-    return PollUntil([&] { return Shown("#32770") == count; });
-  }
-
-  bool Keys(const std::vector<std::string>& keys) {
-    return x11test::XdotoolKeys(server_.name(), keys);
-  }
-  bool Type(const std::string& text) { return x11test::XdotoolType(server_.name(), text); }
 
   // A key opens the password dialog; the right password ends the saver.
   void Unlock() {
@@ -98,20 +41,15 @@ class LockOnX : public ::testing::Test {
     ASSERT_TRUE(Type(kPassword));
     ASSERT_TRUE(Keys({"Return"}));
   }
-
-  XvfbServer server_{640, 480};
-  x11test::TempDir windir_;
-  x11test::TempDir output_;
-  int started_ = 0;
 };
 
 TEST_F(LockOnX, AProtectedSaverThatCannotHaveTheKeyboardShowsNothingAndEndsWithStatusFive) {
-  Protect(true);
-  ASSERT_TRUE(server_.HoldKeyboard());
+  Protect(true, kPassword);
+  ASSERT_TRUE(server().HoldKeyboard());
   auto saver = Start("/s");
   bool shown = false;
   PollUntil([&] {
-    shown = shown || Shown("WindowsScreenSaverClass") > 0;
+    shown = shown || !Shown(kSaverClass).empty();
     return !saver->Running();
   });
   EXPECT_EQ(Outcome(saver->Wait()), "exit status " + std::to_string(platform::kStatusCouldNotLock));
@@ -123,28 +61,25 @@ TEST_F(LockOnX, AProtectedSaverThatCannotHaveTheKeyboardShowsNothingAndEndsWithS
 }
 
 TEST_F(LockOnX, AnUnprotectedSaverShowsAtOnceAndTakesTheKeyboardWhenItIsFree) {
-  Protect(false);
-  ASSERT_TRUE(server_.HoldKeyboard());
+  Protect(false, kPassword);
+  ASSERT_TRUE(server().HoldKeyboard());
   auto saver = Start("/s");
   ASSERT_TRUE(SaverShown());
-  ASSERT_TRUE(PollUntil([&] { return LitMiddle(server_.Shoot()) > 0; })) << "no walk";
+  ASSERT_TRUE(PollUntil([&] { return LitMiddle(server().Shoot()) > 0; })) << "no walk";
   EXPECT_TRUE(saver->Running());
-  server_.ReleaseKeyboard();
-  EXPECT_TRUE(PollUntil([&] { return !server_.CanGrabKeyboard(); }))
+  server().ReleaseKeyboard();
+  EXPECT_TRUE(PollUntil([&] { return !server().CanGrabKeyboard(); }))
       << "the saver never took the keyboard";
-  EXPECT_FALSE(server_.CanGrabPointer());
+  EXPECT_FALSE(server().CanGrabPointer());
   ASSERT_TRUE(Keys({"a"}));
   EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
 }
 
 TEST_F(LockOnX, UnderAWindowManagerNoKeyReachesAnotherProgram) {
-  const std::string openbox = x11test::FindTool("openbox");
-  ASSERT_FALSE(openbox.empty()) << "openbox is not installed (Debian package openbox)";
-  ChildProcess wm({openbox, "--sm-disable"}, {"DISPLAY=" + server_.name()},
-                  output_.path() / "openbox.txt");
-  x11test::KeySpy spy(server_.name());
+  ASSERT_NO_FATAL_FAILURE(Manage());
+  x11test::KeySpy spy(server().name());
   ASSERT_TRUE(PollUntil([&] { return spy.Focused(); }));
-  Protect(true);
+  Protect(true, kPassword);
   auto saver = Start("/s");
   ASSERT_TRUE(SaverShown());
   // Alt+Tab opens the password dialog and switches nothing; Escape goes back to the saver.
@@ -168,24 +103,23 @@ TEST_F(LockOnX, AConfigurationDialogDoesNotKeepTheSaverFromStarting) {
   EXPECT_TRUE(dialog->Running());
 }
 
-TEST(LockOnScreens, EveryScreenIsCoveredBlack) {
-  XvfbServer server(std::vector<std::string>{"640x480x24", "800x600x24"});
-  ASSERT_TRUE(server.Running()) << server.error();
-  server.PaintRoot([](int, int) { return 0x336699u; }, 0);
-  server.PaintRoot([](int, int) { return 0x808080u; }, 1);
+class LockOnScreens : public x11test::ProgramOnX {
+  std::vector<std::string> Screens() const override { return {"640x480x24", "800x600x24"}; }
+};
+
+TEST_F(LockOnScreens, EveryScreenIsCoveredBlack) {
+  server().PaintRoot([](int, int) { return 0x336699u; }, 0);
+  server().PaintRoot([](int, int) { return 0x808080u; }, 1);
   const auto black = [&](int screen) {
-    const Screenshot shot = server.Shoot(screen);
+    const Screenshot shot = server().Shoot(screen);
     for (std::uint32_t p : shot.pixels) {
       if (p != 0) return false;
     }
     return true;
   };
   ASSERT_FALSE(black(1));
-  x11test::TempDir windir;
-  ChildProcess saver({QUARBEL_BINARY, "/s"},
-                     {"DISPLAY=" + server.name(), "QUARBEL_WINDIR=" + windir.path().string()},
-                     windir.path() / "output.txt");
-  ASSERT_TRUE(PollUntil([&] { return !server.CanGrabPointer(); }));
+  auto saver = Start("/s");
+  ASSERT_TRUE(PollUntil([&] { return !server().CanGrabPointer(); })) << Output(1);
   EXPECT_TRUE(PollUntil([&] { return black(1); })) << "the second screen is not covered";
 }
 
@@ -199,9 +133,9 @@ void PrintTo(const Crash& crash, std::ostream* out) { *out << crash.name; }
 class LockAfterCrash : public LockOnX, public ::testing::WithParamInterface<Crash> {};
 
 TEST_P(LockAfterCrash, TheScreenStaysCoveredAndLockedAndTheRightPasswordEndsIt) {
-  x11test::KeySpy spy(server_.name());
+  x11test::KeySpy spy(server().name());
   ASSERT_TRUE(PollUntil([&] { return spy.Focused(); }));
-  Protect(true);
+  Protect(true, kPassword);
   auto guardian = Start("/s");
   ASSERT_TRUE(SaverShown());
   std::vector<int> children = x11test::ChildrenOf(guardian->pid());
@@ -212,11 +146,11 @@ TEST_P(LockAfterCrash, TheScreenStaysCoveredAndLockedAndTheRightPasswordEndsIt) 
   // The saver runs again, and what it captured was the guardian's black cover, not the desktop.
   ASSERT_TRUE(PollUntil([&] {
     children = x11test::ChildrenOf(guardian->pid());
-    return children.size() == 1 && children[0] != first && Shown("WindowsScreenSaverClass") == 1;
+    return children.size() == 1 && children[0] != first && Shown(kSaverClass).size() == 1;
   })) << "the saver was not started again";
-  EXPECT_FALSE(server_.CanGrabKeyboard());
-  EXPECT_FALSE(server_.CanGrabPointer());
-  EXPECT_EQ(LitMiddle(server_.Shoot()), 0) << "the desktop shows after the crash";
+  EXPECT_FALSE(server().CanGrabKeyboard());
+  EXPECT_FALSE(server().CanGrabPointer());
+  EXPECT_EQ(LitMiddle(server().Shoot()), 0) << "the desktop shows after the crash";
 
   Unlock();
   EXPECT_EQ(Outcome(guardian->Wait()), "exit status 0") << Output(1);

@@ -8,25 +8,21 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <tuple>
 
-#include "x11_test_support.h"
+#include "program_on_x.h"
 
 namespace {
 
 using x11test::ChildProcess;
+using x11test::kDialogClass;
 using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::TopWindow;
-using x11test::XvfbServer;
 
-constexpr char kDialogClass[] = "#32770";
 constexpr char kHelpClass[] = "QuarbelHelp";
 
 // Where the configuration dialog draws its controls, from the top-left corner of its window.
@@ -53,48 +49,11 @@ std::string Alphanumeric(const std::string& name) {
   return out;
 }
 
-class ConfigurationOnX : public ::testing::Test {
+class ConfigurationOnX : public x11test::ProgramOnX {
  public:
-  void SetUp() override {
-    ASSERT_FALSE(x11test::FindTool("xdotool").empty())
-        << "xdotool is not installed (Debian package xdotool)";
-    ASSERT_TRUE(server_.Running()) << server_.error();
-  }
-
   // Starts the window manager on the test's server and waits until it is ready for windows.
   void Manage(Manager manager) {
-    if (manager == Manager::kNone) return;
-    const std::string openbox = x11test::FindTool("openbox");
-    ASSERT_FALSE(openbox.empty()) << "openbox is not installed (Debian package openbox)";
-    manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{openbox, "--sm-disable"},
-                                              std::vector<std::string>{"DISPLAY=" + server_.name()},
-                                              output_.path() / "openbox.txt");
-    ASSERT_TRUE(manager_->Started());
-    ASSERT_TRUE(PollUntil([&] { return server_.ManagerReady() && server_.ManagerTakesWindows(); }))
-        << "openbox is not ready";
-  }
-
-  std::unique_ptr<ChildProcess> Start() {
-    auto process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{QUARBEL_BINARY, "/c"},
-        std::vector<std::string>{"DISPLAY=" + server_.name(),
-                                 "QUARBEL_WINDIR=" + windir_.path().string()},
-        output_.path() / "quarbel.txt");
-    EXPECT_TRUE(process->Started());
-    return process;
-  }
-
-  std::vector<TopWindow> Shown(const std::string& windowClass) {
-    std::vector<TopWindow> out;
-    for (const TopWindow& w : server_.MappedWindows()) {
-      if (w.windowClass == windowClass) out.push_back(w);
-    }
-    return out;
-  }
-
-  // Waits until the program shows this many windows of the class.
-  bool WindowsShown(const std::string& windowClass, std::size_t count) {
-    return PollUntil([&] { return Shown(windowClass).size() == count; });
+    if (manager == Manager::kOpenbox) ProgramOnX::Manage();
   }
 
   // The program's window of the class that is not among `others`.
@@ -108,46 +67,31 @@ class ConfigurationOnX : public ::testing::Test {
 
   // Waits until the window has the keyboard focus.
   bool FocusOn(Window window) {
-    return PollUntil([&] { return server_.Focus() == window; });
+    return PollUntil([&] { return server().Focus() == window; });
   }
 
   // Clicks the left button at `at` in the window, at the place where the server has it now.
   bool Click(const TopWindow& window, Point at) {
-    return x11test::Xdotool(server_.name(), {"mousemove", std::to_string(window.x + at.x),
-                                             std::to_string(window.y + at.y), "click", "1"});
-  }
-
-  bool Keys(const std::vector<std::string>& keys) {
-    return x11test::XdotoolKeys(server_.name(), keys);
+    return Xdotool({"mousemove", std::to_string(window.x + at.x), std::to_string(window.y + at.y),
+                    "click", "1"});
   }
 
   // Moves the window, a frame or the client, with its top-left corner to (x, y): a frame moves
   // at once, a managed client's move is asked of the manager.
   bool MoveWindow(Window window, int x, int y) {
-    return x11test::Xdotool(server_.name(), {"windowmove", std::to_string(window),
-                                             std::to_string(x), std::to_string(y)});
+    return Xdotool({"windowmove", std::to_string(window), std::to_string(x), std::to_string(y)});
   }
-  Window FrameOf(Window client) { return server_.FrameOf(client); }
-
-  bool Type(const std::string& text) { return x11test::XdotoolType(server_.name(), text); }
+  Window FrameOf(Window client) { return server().FrameOf(client); }
 
   // Away from every window: keys then go where the X focus is, not to the window under the
   // pointer.
-  bool ParkPointer() { return x11test::Xdotool(server_.name(), {"mousemove", "0", "0"}); }
+  bool ParkPointer() { return Xdotool({"mousemove", "0", "0"}); }
 
-  std::string Ini() const {
-    std::ifstream in(windir_.path() / "control.ini");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  bool IniWritten() const { return std::filesystem::exists(windir_.path() / "control.ini"); }
-
-  XvfbServer server_{640, 480};
-  x11test::TempDir windir_;
-  x11test::TempDir output_;
-  std::unique_ptr<ChildProcess> manager_;  // ended before the server
+  // The cases, written outside the fixture, type and look at windows too.
+  using ProgramOnX::Keys;
+  using ProgramOnX::Shown;
+  using ProgramOnX::Type;
+  using ProgramOnX::WindowsShown;
 };
 
 // How a secondary window is opened over the change-password dialog or the configuration dialog
@@ -190,7 +134,7 @@ class KeyboardAfter : public ConfigurationOnX,
 TEST_P(KeyboardAfter, TheNextKeysReachTheOwner) {
   Manage(std::get<Manager>(GetParam()));
   if (HasFatalFailure()) return;
-  auto config = Start();
+  auto config = Start("/c");
   ASSERT_TRUE(WindowsShown(kDialogClass, 1));
   configuration_ = Shown(kDialogClass)[0].id;
   ASSERT_TRUE(ParkPointer());
@@ -261,7 +205,7 @@ class UnderManager : public ConfigurationOnX, public ::testing::WithParamInterfa
   std::optional<TopWindow> ShowDialog() {
     Manage(GetParam());
     if (HasFatalFailure()) return std::nullopt;
-    config_ = Start();
+    config_ = Start("/c");
     EXPECT_TRUE(WindowsShown(kDialogClass, 1));
     if (Shown(kDialogClass).size() != 1) return std::nullopt;
     const TopWindow dialog = Shown(kDialogClass)[0];
@@ -286,7 +230,7 @@ TEST_P(UnderManager, AClickOnCancelEndsTheDialogAndWritesNothing) {
 TEST_P(UnderManager, TheManagersCloseIsCancel) {
   const std::optional<TopWindow> dialog = ShowDialog();
   ASSERT_TRUE(dialog);
-  server_.SendDeleteWindow(dialog->id);
+  server().SendDeleteWindow(dialog->id);
   EXPECT_EQ(Outcome(config_->Wait()), "exit status 1");
   EXPECT_FALSE(IniWritten()) << Ini();
 }
@@ -298,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Managers, UnderManager,
 TEST_F(ConfigurationOnX, OpenboxsAltF4IsCancel) {
   Manage(Manager::kOpenbox);
   if (HasFatalFailure()) return;
-  auto config = Start();
+  auto config = Start("/c");
   ASSERT_TRUE(WindowsShown(kDialogClass, 1));
   ASSERT_TRUE(ParkPointer());
   ASSERT_TRUE(FocusOn(Shown(kDialogClass)[0].id)) << "the configuration dialog has not the focus";
@@ -320,7 +264,7 @@ class MovedByOpenbox : public ConfigurationOnX, public ::testing::WithParamInter
 TEST_P(MovedByOpenbox, AClickOnTheCheckBoxWhereItIsNowTogglesIt) {
   Manage(Manager::kOpenbox);
   if (HasFatalFailure()) return;
-  auto config = Start();
+  auto config = Start("/c");
   ASSERT_TRUE(WindowsShown(kDialogClass, 1));
   const TopWindow before = Shown(kDialogClass)[0];
   ASSERT_TRUE(ParkPointer());

@@ -10,6 +10,7 @@
 
 #include "case_name.h"
 #include "kernel_test_support.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST(HelpFile, ManyTopicsAndLongLinesAreRead) {
 
 class HelpFileRead : public testing::Test {
  protected:
-  kernel_test::TempDir dir_;
+  test_support::TempDir dir_;
   std::string Path() const { return dir_ / "control.hlp"; }
 };
 

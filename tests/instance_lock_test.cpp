@@ -6,14 +6,15 @@
 #include <unistd.h>
 
 #include "kernel_test_support.h"
+#include "temp_dir.h"
 
 namespace {
 
 using kernel_test::ModeOf;
 using kernel_test::ScopedEnv;
-using kernel_test::TempDir;
 using platform::kernel::InstanceLock;
 using platform::kernel::InstanceMode;
+using test_support::TempDir;
 
 constexpr InstanceMode kSaver = InstanceMode::Saver;
 constexpr InstanceMode kConfiguration = InstanceMode::Configuration;

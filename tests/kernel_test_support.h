@@ -1,5 +1,5 @@
-// Helpers of the kernel's unit tests: a temporary Windows directory, whole-file reading and
-// writing, and the environment variables that choose the Windows directory.
+// Helpers of the kernel's unit tests: whole-file reading and writing, the environment variables
+// that choose the Windows directory, and running a check as an ordinary user.
 #pragma once
 
 #include <grp.h>
@@ -41,35 +41,6 @@ class ScopedEnv {
  private:
   std::string name_;
   std::optional<std::string> old_;
-};
-
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarbel-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    // Tests take permissions away; give them back so that everything can go.
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             path_, std::filesystem::directory_options::skip_permission_denied, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_directory(ec) && !it->is_symlink(ec)) chmod(it->path().c_str(), 0700);
-    }
-    chmod(path_.c_str(), 0700);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -1,21 +1,16 @@
 // The stored form of a password: upper-cased, then scrambled in place in at most two passes.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 
 #include "case_name.h"
 #include "password.h"
+#include "stored_password.h"
 
 namespace {
 
-std::string Converted(std::string text) {
-  char buffer[64] = {};
-  std::memcpy(buffer, text.data(), text.size());
-  ConvertString(buffer);
-  return buffer;
-}
+using test_support::StoredForm;
 
 struct ScrambleCase {
   const char* name;
@@ -31,7 +26,7 @@ class Scramble : public testing::TestWithParam<ScrambleCase> {};
 // pass 1, position 0: 'A' ^ 2 = 'C', ^ 0x2A = 'i'; position 1: 'B' ^ 2 = '@', ^ 1 = 'A',
 // ^ 'i' = '('; pass 2, position 1: '(' ^ 2 = '*', ^ 0x2A = 0 is refused, so '*' stays;
 // position 0: 'i' ^ 2 = 'k', ^ 0 = 'k', ^ '*' = 'A'. The stored form is "A*".
-TEST_P(Scramble, GivesTheStoredForm) { EXPECT_EQ(Converted(GetParam().typed), GetParam().stored); }
+TEST_P(Scramble, GivesTheStoredForm) { EXPECT_EQ(StoredForm(GetParam().typed), GetParam().stored); }
 
 INSTANTIATE_TEST_SUITE_P(
     Passwords, Scramble,
@@ -92,14 +87,14 @@ TEST(Scramble, KeepsTheLengthAndNeverMakesAZeroByte) {
     std::string text;
     int length = static_cast<int>(random() % 21);
     for (int i = 0; i < length; ++i) text += static_cast<char>(1 + random() % 255);
-    std::string stored = Converted(text);
+    std::string stored = StoredForm(text);
     ASSERT_EQ(stored.size(), text.size());
   }
 }
 
 TEST(Scramble, LetterCaseDoesNotMatter) {
-  EXPECT_EQ(Converted("Mein Kennwort"), Converted("mEIN kENNWORT"));
-  EXPECT_EQ(Converted("\xDF\xE4"), Converted("\xDF\xC4"));
+  EXPECT_EQ(StoredForm("Mein Kennwort"), StoredForm("mEIN kENNWORT"));
+  EXPECT_EQ(StoredForm("\xDF\xE4"), StoredForm("\xDF\xC4"));
 }
 
 }  // namespace

@@ -11,23 +11,18 @@
 #include "kernel/profile_file.h"
 #include "kernel_test_support.h"
 #include "password.h"
+#include "stored_password.h"
+#include "temp_dir.h"
 #include "windows.h"
 
 namespace {
 
 using platform::kernel::ProfileText;
+using test_support::StoredForm;
 
 constexpr char kIni[] = "control.ini";
 constexpr char kSection[] = "ScreenSaver";
 constexpr char kKey[] = "Password";
-
-// A password as the change-password dialog stores it: upper-cased and scrambled.
-std::string Scrambled(const std::string& plain) {
-  char buffer[MAX_PASSWORD + 1] = {};
-  plain.copy(buffer, MAX_PASSWORD);
-  ConvertString(buffer);
-  return buffer;
-}
 
 // The stored form written into a profile that holds an older one, and read back, as the
 // functions on the file do it.
@@ -49,7 +44,7 @@ void PrintTo(const HazardCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredPassword : public testing::TestWithParam<HazardCase> {
  protected:
-  kernel_test::TempDir dir_;
+  test_support::TempDir dir_;
   kernel_test::ScopedEnv windir_{"QUARBEL_WINDIR", dir_.path().c_str()};
 };
 
@@ -57,22 +52,22 @@ class StoredPassword : public testing::TestWithParam<HazardCase> {
 // dialog's comparison then admits the password and refuses an empty entry.
 TEST_P(StoredPassword, ReadsBackAsWritten) {
   const HazardCase& c = GetParam();
-  ASSERT_EQ(Scrambled(c.password), c.stored);
+  ASSERT_EQ(StoredForm(c.password), c.stored);
   kernel_test::WriteBytes(dir_ / kIni, "[ScreenSaver]\r\nPassword=old\r\n");
   ASSERT_EQ(WritePrivateProfileString(kSection, kKey, c.stored.c_str(), kIni), TRUE);
   char buffer[MAX_PASSWORD + 1];
   EXPECT_EQ(GetPrivateProfileString(kSection, kKey, "", buffer, sizeof(buffer), kIni),
             static_cast<int>(c.stored.size()));
   EXPECT_EQ(buffer, c.stored);
-  EXPECT_EQ(lstrcmpi(buffer, Scrambled(c.password).c_str()), 0);
+  EXPECT_EQ(lstrcmpi(buffer, StoredForm(c.password).c_str()), 0);
   if (!c.password.empty()) {
-    EXPECT_NE(lstrcmpi(buffer, Scrambled("").c_str()), 0) << "an empty entry is refused";
+    EXPECT_NE(lstrcmpi(buffer, StoredForm("").c_str()), 0) << "an empty entry is refused";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hazards, StoredPassword,
-    testing::Values(HazardCase{"PlainLetters", "Geheim", Scrambled("Geheim")},
+    testing::Values(HazardCase{"PlainLetters", "Geheim", StoredForm("Geheim")},
                     HazardCase{"NoPassword", "", ""},
                     HazardCase{"TwoDoubleQuotesFromBlankAndBang", " !", "\"\""},
                     HazardCase{"TwoDoubleQuotesFromQuoteAndBang", "\"!", "\"\""},
@@ -88,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Whether a password's stored form reads back as written.
 testing::AssertionResult ReadsBack(const std::string& password) {
-  const std::string stored = Scrambled(password);
+  const std::string stored = StoredForm(password);
   const std::optional<std::string> read = WrittenAndRead(stored);
   if (!read) {
     return testing::AssertionFailure()

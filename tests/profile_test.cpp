@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kernel_test_support.h"
+#include "temp_dir.h"
 #include "windows.h"
 
 namespace {
@@ -25,8 +26,8 @@ using kernel_test::AsOrdinaryUser;
 using kernel_test::ModeOf;
 using kernel_test::ReadBytes;
 using kernel_test::ScopedEnv;
-using kernel_test::TempDir;
 using kernel_test::WriteBytes;
+using test_support::TempDir;
 
 constexpr const char* kIni = "control.ini";
 constexpr const char* kSaver = "ScreenSaver.Quarbel";

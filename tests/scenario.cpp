@@ -21,10 +21,7 @@ std::uint32_t DesktopPixel(int x, int y) {
 }
 
 Scenario::Scenario(int width, int height) : width_(width), height_(height) {
-  char pattern[] = "/tmp/quarbel-scenario-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-  windir_ = pattern;
-  setenv("QUARBEL_WINDIR", windir_.c_str(), 1);
+  setenv("QUARBEL_WINDIR", windir_.path().c_str(), 1);
   std::vector<std::uint32_t> desktop(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x)
@@ -36,11 +33,7 @@ Scenario::Scenario(int width, int height) : width_(width), height_(height) {
   session_.emplace(std::move(display));
 }
 
-Scenario::~Scenario() {
-  session_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(windir_, ec);
-}
+Scenario::~Scenario() { session_.reset(); }
 
 void Scenario::WriteIni(const std::string& content) {
   std::ofstream(windir_ / "control.ini", std::ios::binary) << content;

@@ -13,6 +13,7 @@
 
 #include "app/session.h"
 #include "display/headless/headless_display.h"
+#include "temp_dir.h"
 
 namespace scenario {
 
@@ -30,7 +31,7 @@ class Scenario {
   Scenario& operator=(const Scenario&) = delete;
 
   platform::display::HeadlessDisplay& Display() { return *display_; }
-  const std::filesystem::path& WindowsDirectory() const { return windir_; }
+  const std::filesystem::path& WindowsDirectory() const { return windir_.path(); }
   void WriteIni(const std::string& content);
   std::string ReadIni() const;
 
@@ -50,7 +51,7 @@ class Scenario {
  private:
   int width_;
   int height_;
-  std::filesystem::path windir_;
+  test_support::TempDir windir_;
   platform::display::HeadlessDisplay* display_;
   std::optional<platform::app::Session> session_;
   bool ran_ = false;

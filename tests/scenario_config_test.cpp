@@ -19,9 +19,9 @@
 #include "case_name.h"
 #include "dialog_test_support.h"
 #include "kernel_test_support.h"
-#include "password.h"
 #include "qombix.h"
 #include "scenario.h"
+#include "stored_password.h"
 #include "trakko.h"
 #include "user/help/help.h"
 
@@ -36,6 +36,7 @@ using dialog_test::TextOf;
 using dialog_test::Type;
 using platform::display::HeadlessDisplay;
 using scenario::Scenario;
+using test_support::StoredForm;
 
 constexpr char kConfigCaption[] = "Quarbel";
 constexpr char kChangeCaption[] = "Kennwort\xE4nderung";
@@ -49,14 +50,6 @@ constexpr char kNoHelpText[] =
     "Not enough memory to start Help.\n\nQuit one or more applications to increase available "
     "memory, and then try again.";
 constexpr int kBoxTextId = 0xFFFF;
-
-// A password as it is stored: upper-cased and scrambled.
-std::string Scrambled(const std::string& plain) {
-  char buffer[64] = {};
-  lstrcpy(buffer, plain.c_str());
-  ConvertString(buffer);
-  return buffer;
-}
 
 // A value of the profile file as the program would read it; "<none>" when it is not there.
 std::string Stored(const char* section, const char* key) {
@@ -387,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                       kChangeCaption,
                       kBoxCaption},
             FailingOk{"ChangedPassword",
-                      IniWith("1", Scrambled("Sesam")),
+                      IniWith("1", StoredForm("Sesam")),
                       {OpenTheChangeDialog, TypeOldPassword, TypeNewPasswords},
                       kChangeCaption,
                       kBoxCaption})),
@@ -462,7 +455,7 @@ TEST_P(FirstPassword, IsStoredScrambled) {
   });
   // Cancel in the configuration dialog: the password stays stored, the flag is not written.
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(StoredPassword(), Scrambled(GetParam().stored));
+  EXPECT_EQ(StoredPassword(), StoredForm(GetParam().stored));
   EXPECT_EQ(StoredFlag(), "1");
 }
 
@@ -510,7 +503,7 @@ TEST_F(ConfigTest, DifferentNewPasswordsAreRefused) {
 
 class ChangeModeTest : public ConfigTest {
  protected:
-  ChangeModeTest() { s_.WriteIni(IniWith("1", Scrambled("Sesam"))); }
+  ChangeModeTest() { s_.WriteIni(IniWith("1", StoredForm("Sesam"))); }
 };
 
 TEST_F(ChangeModeTest, OffersTheOldFieldFirst) {
@@ -569,7 +562,7 @@ TEST_P(Change, StoresOrRefuses) {
     EXPECT_EQ(TextOf(GetDlgItem(box, kBoxTextId)), GetParam().box);
   });
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(StoredPassword(), Scrambled(GetParam().stored.value_or("Sesam")));
+  EXPECT_EQ(StoredPassword(), StoredForm(GetParam().stored.value_or("Sesam")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -619,13 +612,13 @@ TEST_F(ChangeModeTest, DifferentNewPasswordsClearOnlyTheNewFields) {
   steps_.Then([this] { Type(Display(), "neu"); });
   Press(VK_RETURN);
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(StoredPassword(), Scrambled("Neu"));
+  EXPECT_EQ(StoredPassword(), StoredForm("Neu"));
 }
 
 TEST_F(ChangeModeTest, TheOldPasswordIsTheOneReadWhenTheDialogOpened) {
   OpenChangeDialog();
   steps_.Then([] {
-    WritePrivateProfileString("ScreenSaver", "Password", Scrambled("Anders").c_str(),
+    WritePrivateProfileString("ScreenSaver", "Password", StoredForm("Anders").c_str(),
                               "control.ini");
   });
   TypeInto(IDD_OLDPW, "Sesam");
@@ -634,12 +627,12 @@ TEST_F(ChangeModeTest, TheOldPasswordIsTheOneReadWhenTheDialogOpened) {
   Press(VK_RETURN);
   steps_.Then([this] { EXPECT_FALSE(ChangeDialog()); });
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(StoredPassword(), Scrambled("Neu"));
+  EXPECT_EQ(StoredPassword(), StoredForm("Neu"));
 }
 
 TEST_F(ConfigTest, AStoredPasswordLongerThanTwentyCountsByItsFirstTwenty) {
   const std::string old(20, 'w');
-  const std::string stored = Scrambled(old) + "ZZZZZ";
+  const std::string stored = StoredForm(old) + "ZZZZZ";
   s_.WriteIni(IniWith("1", stored));
   OpenChangeDialog();
   TypeInto(IDD_OLDPW, old + "wwwww");
@@ -649,12 +642,12 @@ TEST_F(ConfigTest, AStoredPasswordLongerThanTwentyCountsByItsFirstTwenty) {
   Press(VK_RETURN);
   steps_.Then([this] { EXPECT_FALSE(ChangeDialog()); });
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(StoredPassword(), Scrambled("Neu"));
+  EXPECT_EQ(StoredPassword(), StoredForm("Neu"));
 }
 
 TEST_F(ConfigTest, EveryFieldTakesTwentyCharacters) {
   const std::string old(20, 'o');
-  s_.WriteIni(IniWith("1", Scrambled(old)));
+  s_.WriteIni(IniWith("1", StoredForm(old)));
   OpenChangeDialog();
   TypeInto(IDD_OLDPW, std::string(30, 'o'));
   TypeInto(IDD_NEWPW, std::string(30, 'n'));
@@ -666,7 +659,7 @@ TEST_F(ConfigTest, EveryFieldTakesTwentyCharacters) {
     Key(Display(), VK_RETURN);
   });
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(StoredPassword(), Scrambled(std::string(20, 'N')));
+  EXPECT_EQ(StoredPassword(), StoredForm(std::string(20, 'N')));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -758,7 +751,7 @@ TEST_P(EndingAfterHelp, ClosesTheHelpWindow) {
     EXPECT_EQ(GetFocus(), ConfigItem(IDOK));
   });
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(StoredPassword(), Scrambled(GetParam().setPassword ? "Neu" : "Sesam"));
+  EXPECT_EQ(StoredPassword(), StoredForm(GetParam().setPassword ? "Neu" : "Sesam"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Help, EndingAfterHelp,
@@ -789,7 +782,7 @@ TEST_F(ChangeModeTest, WithoutAHelpFileAMessageNamesItAndTheDialogGoesOn) {
   Press(VK_RETURN);
   steps_.Then([this] { EXPECT_FALSE(ChangeDialog()); });
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(StoredPassword(), Scrambled("Neu"));
+  EXPECT_EQ(StoredPassword(), StoredForm("Neu"));
 }
 
 TEST_F(ChangeModeTest, AHelpRequestNotTakenSaysSoWithTheStringTablesText) {

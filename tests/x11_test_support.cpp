@@ -103,16 +103,6 @@ std::optional<int> ChildProcess::Wait(std::chrono::seconds limit) {
   return status_;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quarbel-e2e-XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 XvfbServer::XvfbServer(int width, int height, int depth)
     : XvfbServer(std::vector<std::string>{std::to_string(width) + "x" + std::to_string(height) +
                                           "x" + std::to_string(depth)}) {}
@@ -351,6 +341,34 @@ bool XvfbServer::ManagerTakesWindows() {
   return true;
 }
 
+bool XvfbServer::AddKey(KeySym plain, KeySym shifted) {
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(connection_, &first, &last);
+  int perCode = 0;
+  KeySym* map =
+      XGetKeyboardMapping(connection_, static_cast<KeyCode>(first), last - first + 1, &perCode);
+  if (map == nullptr) return false;
+  int free = 0;
+  bool present = false;
+  for (int code = first; code <= last && !present; ++code) {
+    const KeySym* symbols = map + static_cast<std::ptrdiff_t>(code - first) * perCode;
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) {
+      present = present || symbols[i] == plain;
+      empty = empty && symbols[i] == NoSymbol;
+    }
+    if (empty && free == 0) free = code;
+  }
+  XFree(map);
+  if (present) return true;
+  if (free == 0) return false;
+  KeySym symbols[] = {plain, shifted};
+  XChangeKeyboardMapping(connection_, free, 2, symbols, 1);
+  XSync(connection_, False);
+  return true;
+}
+
 Window XvfbServer::Focus() {
   Window focus = None;
   int revert = 0;
@@ -438,34 +456,6 @@ std::vector<int> ChildrenOf(int pid) {
   std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
   for (int child = 0; list >> child;) children.push_back(child);
   return children;
-}
-
-bool Xdotool(const std::string& display, const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {"xdotool"};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  ChildProcess tool(argv, {"DISPLAY=" + display}, "");
-  const std::optional<int> status = tool.Wait();
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
-
-bool XdotoolKeys(const std::string& display, const std::vector<std::string>& keys) {
-  std::vector<std::string> arguments = {"key", "--delay", "30"};
-  arguments.insert(arguments.end(), keys.begin(), keys.end());
-  return Xdotool(display, arguments);
-}
-
-bool XdotoolType(const std::string& display, const std::string& text) {
-  return Xdotool(display, {"type", "--delay", "30", text});
-}
-
-std::string Outcome(std::optional<int> status) {
-  if (!status) return "still running";
-  if (WIFEXITED(*status)) return "exit status " + std::to_string(WEXITSTATUS(*status));
-  if (WIFSIGNALED(*status)) {
-    return "signal " + std::to_string(WTERMSIG(*status)) +
-           (WCOREDUMP(*status) ? " with a core dump" : "");
-  }
-  return "wait status " + std::to_string(*status);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

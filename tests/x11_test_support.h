@@ -42,19 +42,6 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
-// A temporary directory, removed with everything in it when dropped.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 struct Screenshot {
   int width = 0;
   int height = 0;
@@ -118,6 +105,12 @@ class XvfbServer {
   void WatchCreations();
   int CreatedSince();
 
+  // Gives the keyboard a key with `plain` and, shifted, `shifted`, on a key code that had none,
+  // unless a key has `plain` already; false when there is no free key code. (xdotool types a
+  // character that no key has by changing the keyboard while it types, which a client that reads
+  // the key after the change back misreads.)
+  bool AddKey(KeySym plain, KeySym shifted);
+
   // Ends the server at once, as a crash would.
   void Kill();
 
@@ -149,16 +142,6 @@ class KeySpy {
 
 // The processes that `pid` has started and that still run.
 std::vector<int> ChildrenOf(int pid);
-
-// Runs xdotool with `arguments` on the display; true when it succeeded.
-bool Xdotool(const std::string& display, const std::vector<std::string>& arguments);
-// Presses the keys, or types the text, one after the other as a person does.
-bool XdotoolKeys(const std::string& display, const std::vector<std::string>& keys);
-bool XdotoolType(const std::string& display, const std::string& text);
-
-// How a child process ended: "exit status N", "signal N" (" with a core dump"), or "still
-// running" for a wait that gave up.
-std::string Outcome(std::optional<int> status);
 
 // The whole text of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
