@@ -17,12 +17,13 @@
 
 #include "kernel/profile_storage.h"
 #include "kernel_test_support.h"
+#include "temp_dir.h"
 #include "windows.h"
 
 namespace {
 
 using kernel_test::ScopedEnv;
-using kernel_test::TempDir;
+using test_support::TempDir;
 using kernel_test::WriteBytes;
 using platform::kernel::ProfileSnapshot;
 using platform::kernel::ReadProfileInt;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/png.h"
+#include "program_on_x.h"
 #include "walk_on_screen.h"
-#include "x11_test_support.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ using x11test::ChildProcess;
 using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::Screenshot;
-using x11test::XvfbServer;
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
@@ -63,49 +62,37 @@ bool Exited(std::optional<int> status, int code) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
-class Wine : public ::testing::Test {
+class Wine : public x11test::ProgramOnX {
  protected:
+  std::vector<std::string> Screens() const override {
+    return {std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24"};
+  }
+
   void SetUp() override {
-    ASSERT_FALSE(x11test::FindTool("xdotool").empty())
-        << "xdotool is not installed (Debian package xdotool)";
-    ASSERT_TRUE(server_.Running()) << server_.error();
-    server_.PaintRoot(walktest::Desktop);
-    ASSERT_TRUE(x11test::Xdotool(server_.name(), {"mousemove", "0", "0"}));
+    ProgramOnX::SetUp();
+    if (HasFatalFailure()) return;
+    server().PaintRoot(walktest::Desktop);
+    ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
     std::error_code ignored;
     fs::remove_all(UserFolder(), ignored);
   }
 
-  void TearDown() override {
-    ChildProcess stop({WINESERVER_PROGRAM, "-k"}, WineEnvironment(), "");
-    stop.Wait();
-  }
+  void TearDown() override { RunTool({WINESERVER_PROGRAM, "-k"}, WineEnvironment()); }
 
-  std::vector<std::string> WineEnvironment() const {
-    return {"DISPLAY=" + server_.name(), "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all",
-            "WINEDLLOVERRIDES=mscoree,mshtml="};
+  static std::vector<std::string> WineEnvironment() {
+    return {"WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="};
   }
 
   // A Windows program of the Windows build under Wine.
   std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {WINE_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    auto process = std::make_unique<ChildProcess>(
-        argv, WineEnvironment(), output_.path() / ("wine-" + std::to_string(++runs_) + ".txt"));
-    EXPECT_TRUE(process->Started());
-    return process;
+    return StartTool("wine-" + std::to_string(++runs_), argv, WineEnvironment());
   }
 
-  // The Linux build on the same server, with a Windows directory of the test's own.
+  // The Linux build on the same server, with the Windows directory of the test's own.
   std::unique_ptr<ChildProcess> RunLinux(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {QUARBEL_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    auto process = std::make_unique<ChildProcess>(
-        argv,
-        std::vector<std::string>{"DISPLAY=" + server_.name(),
-                                 "QUARBEL_WINDIR=" + windir_.path().string()},
-        output_.path() / ("linux-" + std::to_string(++runs_) + ".txt"));
-    EXPECT_TRUE(process->Started());
-    return process;
+    return StartProgram(arguments);
   }
 
   // %APPDATA%\Quarbel of the prefix's user.
@@ -119,18 +106,13 @@ class Wine : public ::testing::Test {
   // Waits for a top-level window whose title is `title`, and gives it the keyboard focus.
   bool Focus(const std::string& title) {
     return PollUntil([&] {
-      return x11test::Xdotool(server_.name(), {"search", "--onlyvisible", "--name",
-                                               "^" + title + "$", "windowfocus", "--sync"});
+      return Xdotool(
+          {"search", "--onlyvisible", "--name", "^" + title + "$", "windowfocus", "--sync"});
     });
   }
-  bool Shown(const std::string& title) {
-    return x11test::Xdotool(server_.name(),
-                            {"search", "--onlyvisible", "--name", "^" + title + "$"});
+  bool TitleShown(const std::string& title) {
+    return Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
   }
-  bool Keys(const std::vector<std::string>& keys) {
-    return x11test::XdotoolKeys(server_.name(), keys);
-  }
-  bool Type(const std::string& text) { return x11test::XdotoolType(server_.name(), text); }
 
   // The keys that set a first password in the configuration dialog and switch protection on:
   // Kenn&wortschutz, &Kennwort einstellen, the new password twice (Tab between the two
@@ -150,9 +132,8 @@ class Wine : public ::testing::Test {
   // The change-password dialog's title, "Kennwortänderung", in any encoding of the 'ä'.
   static constexpr char kChangePassword[] = "Kennwort.*nderung";
 
-  XvfbServer server_{kWidth, kHeight};
-  x11test::TempDir windir_;
-  x11test::TempDir output_;
+  // The desktop picture and the recorded frames.
+  test_support::TempDir work_;
   int runs_ = 0;
 };
 
@@ -180,9 +161,9 @@ TEST_F(Wine, WalkMatchesTheRecordersFrames) {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) desktop.push_back(walktest::Desktop(x, y));
   }
-  const fs::path desktopFile = output_.path() / "desktop.png";
+  const fs::path desktopFile = work_.path() / "desktop.png";
   ASSERT_TRUE(platform::app::WritePng(desktopFile.string(), kWidth, kHeight, desktop.data()));
-  const fs::path frames = output_.path() / "frames";
+  const fs::path frames = work_.path() / "frames";
   const int frameCount = kWidth / 5 + 10;
   auto recorder = RunLinux({"--record", frames.string(), "--frames", std::to_string(frameCount),
                             "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
@@ -203,14 +184,14 @@ TEST_F(Wine, WalkMatchesTheRecordersFrames) {
 
   auto saver = Run({QUARBEL_SCR, "/s"});
   // The walk has begun once the picture's edge has left column 0, where the desktop has it.
-  ASSERT_TRUE(PollUntil([&] { return walktest::PictureEdge(server_.Shoot()).value_or(0) > 0; }))
+  ASSERT_TRUE(PollUntil([&] { return walktest::PictureEdge(server().Shoot()).value_or(0) > 0; }))
       << "the walk does not begin";
 
   int matched = 0, torn = 0;
   std::optional<int> last;
   bool wrapped = false;
   for (int shots = 0; !(wrapped && last && *last < kWidth - 100) && shots < 5000; ++shots) {
-    const Screenshot shot = server_.Shoot();
+    const Screenshot shot = server().Shoot();
     const int edge = walktest::PictureEdge(shot).value_or(-1);
     const auto frame = byEdge.find(edge);
     ASSERT_NE(frame, byEdge.end()) << "no recorded frame has the picture's edge at " << edge;
@@ -242,7 +223,7 @@ TEST_F(Wine, SettingAPasswordStoresTheSameFileAsTheLinuxBuild) {
   SetPassword(password);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(Exited(linux->Wait(), 1)) << Outcome(linux->Wait());
-  const std::string expected = x11test::ReadFile(windir_.path() / "control.ini");
+  const std::string expected = Ini();
   ASSERT_NE(expected.find("PWProtected=1"), std::string::npos) << expected;
 
   auto windows = Run({QUARBEL_SCR, "/c"});
@@ -260,7 +241,7 @@ TEST_F(Wine, AnUnwritableFolderGetsAMessage) {
   auto windows = Run({QUARBEL_SCR, "/c"});
   ASSERT_TRUE(Focus("Quarbel"));
   ASSERT_TRUE(Keys({"alt+w", "Return"}));
-  ASSERT_TRUE(PollUntil([&] { return Shown("Quarbel") && !Shown("Kennwort.*"); }));
+  ASSERT_TRUE(PollUntil([&] { return TitleShown("Quarbel") && !TitleShown("Kennwort.*"); }));
   ASSERT_TRUE(Keys({"Return"}));  // the message
   ASSERT_TRUE(Focus("Quarbel"));
   ASSERT_TRUE(Keys({"Escape"}));
@@ -271,15 +252,12 @@ TEST_F(Wine, AnUnwritableFolderGetsAMessage) {
 // F1 and Hilfe in the change-password dialog open the help window, which goes with the dialog.
 // The help window takes the focus, so that a window manager gives it back to the dialog.
 TEST_F(Wine, HelpOpensTheHelpWindow) {
-  const std::string openbox = x11test::FindTool("openbox");
-  ASSERT_FALSE(openbox.empty()) << "openbox is not installed (Debian package openbox)";
-  ChildProcess manager({openbox, "--sm-disable"}, {"DISPLAY=" + server_.name()},
-                       output_.path() / "openbox.txt");
-  ASSERT_TRUE(PollUntil([&] { return server_.ManagerReady(); }));
+  Manage();
+  if (HasFatalFailure()) return;
   const auto activate = [&](const std::string& title) {
     return PollUntil([&] {
-      return x11test::Xdotool(server_.name(), {"search", "--onlyvisible", "--name",
-                                               "^" + title + "$", "windowactivate", "--sync"});
+      return Xdotool(
+          {"search", "--onlyvisible", "--name", "^" + title + "$", "windowactivate", "--sync"});
     });
   };
 
@@ -290,11 +268,11 @@ TEST_F(Wine, HelpOpensTheHelpWindow) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(activate(kChangePassword));
     ASSERT_TRUE(Keys({key}));
-    ASSERT_TRUE(PollUntil([&] { return Shown("Quarbel-Hilfe"); })) << "no help";
-    Keep(server_.Shoot(), key);
+    ASSERT_TRUE(PollUntil([&] { return TitleShown("Quarbel-Hilfe"); })) << "no help";
+    Keep(server().Shoot(), key);
     ASSERT_TRUE(activate(kChangePassword));
     ASSERT_TRUE(Keys({"Escape"}));
-    ASSERT_TRUE(PollUntil([&] { return !Shown("Quarbel-Hilfe"); }))
+    ASSERT_TRUE(PollUntil([&] { return !TitleShown("Quarbel-Hilfe"); }))
         << "the help stays after the dialog";
     ASSERT_TRUE(activate("Quarbel"));
     ASSERT_TRUE(Keys({"alt+k"}));
@@ -314,12 +292,12 @@ TEST_F(Wine, PreviewStaysInsideItsWindowAndEndsWithIt) {
   auto host = Run({PREVIEW_HOST, WindowsPath(QUARBEL_SCR), "3000"});
   std::optional<Screenshot> shot;
   ASSERT_TRUE(PollUntil([&] {
-    shot = server_.Shoot();
+    shot = server().Shoot();
     return shot->At(kLeft, kTop) == 0xFFFFFF;
   })) << "no preview host";
   std::optional<int> status;
   while (!(status = host->Wait(std::chrono::seconds(0)))) {
-    shot = server_.Shoot();
+    shot = server().Shoot();
     int outside = 0;
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
