@@ -1,7 +1,7 @@
-// A run of the program: the display, GDI's state and the window manager's, made the current
-// ones for as long as the session lives. When it ends, the windows still there are destroyed,
-// the objects still alive freed, and whatever was current before is current again; nothing of
-// the platform outlives it.
+// A run of the program: the display, GDI's state and the window manager's, which holds the
+// display; the states are the current ones for as long as the session lives. When it ends, the
+// windows still there are destroyed, the objects still alive freed, and whatever was current before
+// is current again; nothing of the platform outlives it.
 #pragma once
 
 #include <functional>
@@ -27,7 +27,7 @@ using BeforeSaver = std::function<bool(display::Display&)>;
 
 class Session {
  public:
-  // Without a display: GDI and windows in memory only.
+  // On the null display: a 640x480 screen that shows nothing, with no input.
   Session();
   // The screen is the display's: it holds what the display showed at start, and the desktop.
   explicit Session(std::unique_ptr<display::Display> display);
@@ -47,7 +47,6 @@ class Session {
   std::unique_ptr<display::Display> display_;
   std::unique_ptr<gdi::GdiState> gdi_;
   std::unique_ptr<user::UserState> user_;
-  display::Display* previousDisplay_;
   gdi::GdiState* previousGdi_;
   user::UserState* previousUser_;
 };

@@ -39,9 +39,7 @@ void MessageQueue::PostQuit(int code) {
   quitCode_ = code;
 }
 
-DWORD MessageQueue::Now() const {
-  return display::Display::Installed() ? display::Display::Get().Now() : 0;
-}
+DWORD MessageQueue::Now() const { return UserState::Current().display.Now(); }
 
 bool MessageQueue::TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last) {
   for (auto it = queue.begin(); it != queue.end(); ++it) {
@@ -111,7 +109,7 @@ bool MessageQueue::Take(MSG& msg, HWND filter, UINT first, UINT last) {
 
 void MessageQueue::Flush() {
   gdi::Screen& screen = gdi::Screen::Get();
-  display::Display& d = display::Display::Get();
+  display::Display& d = UserState::Current().display;
   Region dirty = screen.TakeDirty();
   for (const Rect& part : dirty.Rects()) d.Present(screen.Pixels(), part);
   if (Ending()) return;
@@ -139,7 +137,7 @@ void MessageQueue::Flush() {
 void MessageQueue::PumpInput(std::optional<std::uint32_t> deadline) {
   if (Ending()) return;
   std::vector<display::InputEvent> events;
-  display::Display& display = display::Display::Get();
+  display::Display& display = UserState::Current().display;
   if (!display.WaitForInput(deadline, events)) {
     EndProgram(display.EndStatus());
     return;
