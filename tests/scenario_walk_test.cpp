@@ -8,6 +8,7 @@
 #include "gdi/screen_dc.h"
 #include "kernel/resources.h"
 #include "scenario.h"
+#include "scripted_input.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST(Walk, StepsLeakNoGdiObjects) {
 TEST(Walk, AWholeRunEndsWithTheObjectsItBeganWith) {
   Scenario s(320, 200);
   platform::gdi::ObjectCounts before = platform::gdi::LiveObjects();
-  s.Display().At(3000, [&] { s.Display().Key(0x41, 'a'); });
+  s.Display().At(3000, [&] { scripted_input::Key(s.Display(), 'A', 'a'); });
   EXPECT_EQ(s.Run("/s"), 0);
   EXPECT_EQ(platform::gdi::LiveObjects(), before);
 }

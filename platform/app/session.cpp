@@ -47,6 +47,8 @@ Session::~Session() {
   gdi::GdiState::MakeCurrent(previousGdi_);
 }
 
+void Session::Observe(user::FrameObserver& observer) { user_->frameObservers.push_back(&observer); }
+
 int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances instances,
                  const BeforeSaver& beforeSaver) {
   const bool saver = SaverCommandLine(commandLine);

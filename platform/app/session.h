@@ -35,6 +35,9 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // Tells `observer` of the frames of the run from now on; it must outlive the run.
+  void Observe(user::FrameObserver& observer);
+
   // Runs the program with the command line until WinMain returns, then lets go of the icons it
   // loaded; the status with which the platform ended it, if it did (the display lost, the
   // recording done, a frame not written), else WinMain's result. The screen is captured once

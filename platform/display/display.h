@@ -156,12 +156,6 @@ class EventSource {
 
 // A display plays all four roles; the program's session owns it and the window manager holds it
 // for as long as the session lives.
-class Display : public Screen, public WindowHost, public InputDevices, public EventSource {
- public:
-  // Called once the first window has been shown and erased, and after each timer tick's
-  // message has been handled.
-  virtual void FirstFrameShown() {}
-  virtual void TickDone() {}
-};
+class Display : public Screen, public WindowHost, public InputDevices, public EventSource {};
 
 }  // namespace platform::display

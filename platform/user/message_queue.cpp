@@ -1,5 +1,8 @@
 #include "user/message_queue.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "gdi/screen_dc.h"
 #include "user/input.h"
 #include "user/timers.h"
@@ -16,6 +19,15 @@ bool InRange(UINT message, UINT first, UINT last) {
 }
 
 bool ForWindow(HWND hwnd, HWND filter) { return !filter || IsWithin(hwnd, filter); }
+
+// A copy, since an observer may register another.
+std::vector<FrameObserver*> Observers() { return UserState::Current().frameObservers; }
+
+bool IdleTicksWanted() {
+  const std::vector<FrameObserver*>& observers = UserState::Current().frameObservers;
+  return std::any_of(observers.begin(), observers.end(),
+                     [](const FrameObserver* observer) { return observer->WantsIdleTicks(); });
+}
 
 }  // namespace
 
@@ -125,12 +137,13 @@ void MessageQueue::Flush() {
     }
     if (shown && !painting) {
       firstFrameShown_ = true;
-      d.FirstFrameShown();
+      for (FrameObserver* observer : Observers()) observer->FirstFrameShown();
     }
   }
   if (tickPending_) {
     tickPending_ = false;
-    d.TickDone();
+    ++ticks_;
+    for (FrameObserver* observer : Observers()) observer->TickDone(ticks_);
   }
 }
 
@@ -145,6 +158,16 @@ void MessageQueue::PumpInput(std::optional<std::uint32_t> deadline) {
   for (const display::InputEvent& e : events) DeliverInput(e);
 }
 
+void MessageQueue::Wait() {
+  std::optional<std::uint32_t> deadline = NextTimerDue();
+  const bool idleTick = !deadline && IdleTicksWanted();
+  if (idleTick) deadline = Now() + kTimerResolutionMs;
+  PumpInput(deadline);
+  if (idleTick && !Ending() && static_cast<std::int32_t>(Now() - *deadline) >= 0) {
+    tickPending_ = true;
+  }
+}
+
 void MessageQueue::Next(MSG& msg, HWND filter, UINT first, UINT last) {
   for (;;) {
     Flush();
@@ -156,7 +179,7 @@ void MessageQueue::Next(MSG& msg, HWND filter, UINT first, UINT last) {
       return;
     }
     Flush();
-    PumpInput(NextTimerDue());
+    Wait();
     if (Take(msg, filter, first, last)) return;
   }
 }

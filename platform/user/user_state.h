@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "user/cursor.h"
 #include "user/focus.h"
+#include "user/frame_observer.h"
 #include "user/icons.h"
 #include "user/input.h"
 #include "user/message_queue.h"
@@ -47,6 +48,8 @@ struct UserState {
   std::vector<void*> farPointers;
   std::map<std::string, UINT> registeredMessages;
   bool helpClassRegistered = false;
+  // Told of the frames by the queue; the session's, not owned.
+  std::vector<FrameObserver*> frameObservers;
   // Set once the program is to end: the status it ends with.
   std::optional<int> exitStatus;
 
