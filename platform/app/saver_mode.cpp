@@ -1,9 +1,19 @@
 #include "app/saver_mode.h"
 
-#include "kernel/module_definition.h"
+#include "qombix.h"
 #include "windows.h"
 
 namespace platform::app {
+namespace {
+
+// A string of the program's string table, as the saver loads it.
+std::string ProgramString(UINT id) {
+  char text[256];
+  LoadString(HINSTANCE(), id, text, sizeof(text));
+  return text;
+}
+
+}  // namespace
 
 bool SaverCommandLine(const std::string& commandLine) {
   for (const char* text : {"/s", "-s", "s"}) {
@@ -13,12 +23,10 @@ bool SaverCommandLine(const std::string& commandLine) {
 }
 
 bool PasswordProtected() {
-  constexpr std::string_view kPrefix = "SCRNSAVE :";
-  std::string name = kernel::ProgramModuleDefinition().description;
-  if (name.starts_with(kPrefix)) name.erase(0, kPrefix.size());
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  const std::string section = "ScreenSaver." + name;
-  return GetPrivateProfileInt(section.c_str(), "PWProtected", 0, "control.ini") != 0;
+  const std::string section = ProgramString(IDS_APPNAME);
+  const std::string key = ProgramString(IDS_ISPASSWORD);
+  const std::string file = ProgramString(IDS_INIFILE);
+  return GetPrivateProfileInt(section.c_str(), key.c_str(), 0, file.c_str()) != 0;
 }
 
 }  // namespace platform::app

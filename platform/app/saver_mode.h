@@ -9,9 +9,10 @@ namespace platform::app {
 // "/s", "-s" or "s" in any letter case, as the saver's WinMain compares it.
 bool SaverCommandLine(const std::string& commandLine);
 
-// The protection flag that the saver reads when it is asked to close: "PWProtected" in the
-// section "ScreenSaver.<name>" of "control.ini", the name being the one that the module's
-// description gives after "SCRNSAVE :", as the Control Panel lists it. Non-zero means on.
+// The protection flag that the saver reads when it is asked to close, found where the saver
+// finds it: the section, the key and the profile file that its string table names (IDS_APPNAME,
+// IDS_ISPASSWORD and IDS_INIFILE: "PWProtected" in "ScreenSaver.Quarbel" of "control.ini").
+// Non-zero means on.
 bool PasswordProtected();
 
 }  // namespace platform::app
