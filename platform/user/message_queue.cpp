@@ -1,3 +1,25 @@
+// The run loop. Every wait of the program is a GetMessage: the saver's loop in WinMain, or a
+// modal one (the dialog manager's, the system menu's, a caption drag's); each one runs Next,
+// which brings the screen up to date (Flush), waits (PumpInput, Wait) and takes a message (Take).
+//
+// An input event, from the display to the saver:
+//   Display::WaitForInput (x11: ReadEvents, Handle, Queue; headless: Inject or an action of At)
+//   -> PumpInput -> DeliverInput (input.cpp: shift state, capture, the window under the cursor,
+//   double clicks) -> PostInput -> TakeInput (a key goes to the focus) -> GetMessage
+//   -> TranslateMessage (WM_CHAR) -> DispatchMessage, or IsDialogMessage in a dialog
+//   -> DefScreenSaverProc (shell/skeleton.cpp), which ends the saver or asks for the password.
+// A timer tick, from the clock to the saver:
+//   SetTimer (timers.cpp) -> NextTimerDue, the deadline of Wait -> Display::WaitForInput returns
+//   once the clock has reached it -> TakeTimer: WM_TIMER -> ScreenSaverProc (saver/trakko.cpp)
+//   -> DoGraphic draws one step through GDI, whose drawing marks what it changed on the screen
+//   (gdi::Screen::MarkDirty) or is drawn by the display on its own surfaces.
+// A frame, from the saver to the display and back:
+//   the next Flush -> Display::Present of each changed part -> FrameObserver::FirstFrameShown
+//   once the first window has been shown and erased, FrameObserver::TickDone after each tick's
+//   WM_TIMER -> the recorder writes a PNG, a test looks at the screen, either may EndProgram
+//   -> WM_QUIT from the next GetMessage -> WinMain returns to Session::Run. While the program waits
+//   with no timer, an observer that asks for idle ticks (the recorder of a dialog) has Wait end
+//   after one timer tick of the clock, which counts as a tick.
 #include "user/message_queue.h"
 
 #include <algorithm>
