@@ -79,27 +79,11 @@ void HeadlessDisplay::At(std::uint32_t time, std::function<void()> action) {
 }
 
 void HeadlessDisplay::Inject(const InputEvent& event) {
-  switch (event.kind) {
-    case InputEvent::Kind::KeyDown:
-    case InputEvent::Kind::KeyUp: {
-      bool down = event.kind == InputEvent::Kind::KeyDown;
-      if (event.vk == 0x10) keys_.shift = down;
-      if (event.vk == 0x11) keys_.control = down;
-      if (event.vk == 0x12) keys_.alt = down;
-      break;
-    }
-    case InputEvent::Kind::MouseMove:
-    case InputEvent::Kind::ButtonDown:
-    case InputEvent::Kind::ButtonUp:
-      cursorX_ = std::clamp(event.x, 0, width_ - 1);
-      cursorY_ = std::clamp(event.y, 0, height_ - 1);
-      break;
-    default:
-      break;
-  }
   InputEvent e = event;
   if (e.kind == InputEvent::Kind::MouseMove || e.kind == InputEvent::Kind::ButtonDown ||
       e.kind == InputEvent::Kind::ButtonUp) {
+    cursorX_ = std::clamp(e.x, 0, width_ - 1);
+    cursorY_ = std::clamp(e.y, 0, height_ - 1);
     e.x = cursorX_;
     e.y = cursorY_;
   }

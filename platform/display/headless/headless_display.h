@@ -25,12 +25,8 @@ class HeadlessDisplay : public Display {
   void Present(const std::uint32_t* pixels, const Rect& changed) override;
   void UpdateWindow(const TopLevelWindow& window) override;
   void DestroyWindow(std::uint32_t id) override;
-  void GrabInput() override { grabbed_ = true; }
-  bool LockInput(std::string&) override { return grabbed_ = true; }
   void GetCursorPos(int& x, int& y) override;
   void SetCursorPos(int x, int y) override;
-  void ShowCursor(bool visible) override { cursorVisible_ = visible; }
-  KeyState Keys() const override { return keys_; }
   bool WaitForInput(std::optional<std::uint32_t> deadline,
                     std::vector<InputEvent>& events) override;
 
@@ -45,8 +41,6 @@ class HeadlessDisplay : public Display {
   void MoveCursorUnseen(int x, int y);
 
   const std::vector<TopLevelWindow>& Windows() const { return windows_; }
-  bool Grabbed() const { return grabbed_; }
-  bool CursorVisible() const { return cursorVisible_; }
   // What is shown: the screen as last presented.
   const std::vector<std::uint32_t>& Shown() const { return shown_; }
 
@@ -58,11 +52,8 @@ class HeadlessDisplay : public Display {
   std::multimap<std::uint32_t, std::function<void()>> actions_;
   std::deque<InputEvent> pending_;
   std::vector<TopLevelWindow> windows_;
-  KeyState keys_;
   int cursorX_ = 0;
   int cursorY_ = 0;
-  bool grabbed_ = false;
-  bool cursorVisible_ = true;
 };
 
 }  // namespace platform::display
