@@ -16,8 +16,8 @@
 
 namespace dialog_fixture {
 
-// What a run gives when the program waited with nothing left to do, which ends it on the
-// headless screen (with kStatusNoInput, which may also be a dialog's result).
+// What Run gives when the program waited with nothing left to do: the headless screen then ends
+// the program, with kStatusNoInput, which a dialog could return as well.
 constexpr int kStuck = 98;
 
 // Controls and a dialog in dialog units, as a resource script writes them.

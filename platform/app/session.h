@@ -39,8 +39,9 @@ class Session {
   void Observe(user::FrameObserver& observer);
 
   // Runs the program with the command line until WinMain returns, then lets go of the icons it
-  // loaded; the status with which the platform ended it, if it did (the display lost, the
-  // recording done, a frame not written), else WinMain's result. The screen is captured once
+  // loaded; the status with which the platform ended it, if it did (the display lost, a wait for
+  // input that would never end, the recording done, a frame not written), else WinMain's
+  // result. The screen is captured once
   // the instance lock is taken and `beforeSaver` has agreed, so that a saver that cannot lock
   // shows nothing.
   int Run(const std::string& commandLine, WinMainProc winMain, Instances instances = Instances::One,
