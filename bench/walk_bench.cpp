@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "app/builtin_desktop.h"
-#include "app/program.h"
+#include "app/session.h"
 #include "display/headless/headless_display.h"
 #include "skeleton.h"
 #include "trakko.h"
+#include "user/frame_observer.h"
 #include "user/message_queue.h"
 
 namespace {
@@ -102,38 +103,51 @@ double TimeOf(const std::map<std::string, double>& times, const std::string& pre
   return 0;
 }
 
+// Once the walk's first frame is on the screen: registers and runs the benchmarks at the
+// screen's size, then ends the program.
+class Measure : public platform::user::FrameObserver {
+ public:
+  Measure(int argc, char** argv) : argc_(argc), argv_(argv) {}
+  void FirstFrameShown() override;
+
+ private:
+  int argc_;
+  char** argv_;
+};
+
+void Measure::FirstFrameShown() {
+  int pass = g_width / 5 + 1;
+  std::string suffix =
+      std::string("/").append(std::to_string(g_width)).append("x").append(std::to_string(g_height));
+  benchmark::RegisterBenchmark(("Step" + suffix).c_str(), BM_Step)->Iterations(pass * 4);
+  benchmark::RegisterBenchmark(("StepFloor" + suffix).c_str(), BM_StepFloor)->Iterations(pass * 4);
+  benchmark::RegisterBenchmark(("DrawTransparentBitmap" + suffix).c_str(),
+                               BM_DrawTransparentBitmap);
+  benchmark::RegisterBenchmark(("DrawTransparentBitmapFloor" + suffix).c_str(),
+                               BM_DrawTransparentBitmapFloor);
+  benchmark::Initialize(&argc_, argv_);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  double step = TimeOf(reporter.times, "Step/");
+  double floor = TimeOf(reporter.times, "StepFloor/");
+  double draw = TimeOf(reporter.times, "DrawTransparentBitmap/");
+  double drawFloor = TimeOf(reporter.times, "DrawTransparentBitmapFloor/");
+  if (floor > 0 && drawFloor > 0) {
+    std::printf("%dx%d: a step costs %.2f times its floor; a colour-keyed frame %.2f times\n",
+                g_width, g_height, step / floor, draw / drawFloor);
+  }
+  std::fflush(stdout);
+  platform::user::EndProgram(0);
+}
+
 void RunAtSize(int width, int height, int argc, char** argv) {
   g_width = width;
   g_height = height;
-  auto display = std::make_unique<platform::display::HeadlessDisplay>(
-      width, height, platform::app::BuiltinDesktop(width, height));
-  display->OnFrame([&](int tick) {
-    if (tick != 0) return;
-    int pass = width / 5 + 1;
-    std::string suffix =
-        std::string("/").append(std::to_string(width)).append("x").append(std::to_string(height));
-    benchmark::RegisterBenchmark(("Step" + suffix).c_str(), BM_Step)->Iterations(pass * 4);
-    benchmark::RegisterBenchmark(("StepFloor" + suffix).c_str(), BM_StepFloor)
-        ->Iterations(pass * 4);
-    benchmark::RegisterBenchmark(("DrawTransparentBitmap" + suffix).c_str(),
-                                 BM_DrawTransparentBitmap);
-    benchmark::RegisterBenchmark(("DrawTransparentBitmapFloor" + suffix).c_str(),
-                                 BM_DrawTransparentBitmapFloor);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double step = TimeOf(reporter.times, "Step/");
-    double floor = TimeOf(reporter.times, "StepFloor/");
-    double draw = TimeOf(reporter.times, "DrawTransparentBitmap/");
-    double drawFloor = TimeOf(reporter.times, "DrawTransparentBitmapFloor/");
-    if (floor > 0 && drawFloor > 0) {
-      std::printf("%dx%d: a step costs %.2f times its floor; a colour-keyed frame %.2f times\n",
-                  width, height, step / floor, draw / drawFloor);
-    }
-    std::fflush(stdout);
-    platform::user::EndProgram(0);
-  });
-  platform::app::RunProgram(std::move(display), "/s", WinMain);
+  Measure measure(argc, argv);
+  platform::app::Session session(std::make_unique<platform::display::HeadlessDisplay>(
+      width, height, platform::app::BuiltinDesktop(width, height)));
+  session.Observe(measure);
+  session.Run("/s", WinMain);
 }
 
 // Peak resident memory of a whole recording, in a child process of its own.

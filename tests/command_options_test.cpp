@@ -89,6 +89,17 @@ TEST_F(ProgramRun, RecordsAFrameAfterShowingAndOneAfterEachTick) {
   EXPECT_FALSE(fs::exists(dir_ / "out" / "frame-0004.png"));
 }
 
+// The configuration dialog has no timer: its frames come one every timer tick of the clock all
+// the same, and the recording ends after them.
+TEST_F(ProgramRun, RecordsADialogWithoutATimerTickByTick) {
+  std::string err;
+  EXPECT_EQ(Run("--record " + (dir_ / "out").string() + " --frames 2 /c", err), 0) << err;
+  for (const char* name : {"frame-0000.png", "frame-0001.png", "frame-0002.png"}) {
+    EXPECT_TRUE(fs::exists(dir_ / "out" / name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "frame-0003.png"));
+}
+
 TEST_F(ProgramRun, TheDesktopPictureIsWhatTheSaverPullsBackIn) {
   std::vector<std::uint32_t> desktop(64 * 48, 0x00FF8000);
   ASSERT_TRUE(platform::app::WritePng((dir_ / "desk.png").string(), 64, 48, desktop.data()));

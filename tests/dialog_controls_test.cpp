@@ -7,6 +7,7 @@
 
 #include "dialog_fixture.h"
 #include "gdi/screen_dc.h"
+#include "scripted_input.h"
 #include "user/controls.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using dialog_fixture::Command;
 using dialog_fixture::Control;
 using dialog_fixture::DialogRun;
+using Kind = platform::display::InputEvent::Kind;
 
 constexpr int kField = 101;
 constexpr int kSecret = 102;
@@ -200,7 +202,7 @@ TEST(Edit, TakesEveryCharacterOfWindowsAnsiButControlCharacters) {
     if (c >= 0x20 && c != 0x7F) expected.push_back(static_cast<char>(c));
   }
   run.Then([&] {
-    for (unsigned char c : typed) run.Display().Key(0, c);
+    for (unsigned char c : typed) scripted_input::Key(run.Display(), 0, c);
   });
   std::string text;
   run.Then([&] {
@@ -282,7 +284,7 @@ TEST(CheckBox, ShowsAndReportsEveryNonZeroValueAsChecked) {
   run.Then([&] {
     RECT r;
     GetWindowRect(run.Item(kBox), &r);
-    run.Display().Click(r.left + 5, r.top + 5);
+    scripted_input::Click(run.Display(), r.left + 5, r.top + 5);
   });
   look();
   run.Key(VK_SPACE, ' ');  // the click gave the box the focus
@@ -300,7 +302,7 @@ TEST(CheckBox, PlainCheckBoxOnlyNotifies) {
   run.Then([&] {
     RECT r;
     GetWindowRect(run.Item(kPlainBox), &r);
-    run.Display().Click(r.left + 5, r.top + 5);
+    scripted_input::Click(run.Display(), r.left + 5, r.top + 5);
   });
   run.Then([&] {
     state = IsDlgButtonChecked(run.dialog(), kPlainBox);
@@ -337,19 +339,14 @@ TEST(PushButton, ClickedWhenTheMouseComesUpOnIt) {
   });
   RECT r{};
   std::vector<bool> pushed;
-  auto mouse = [&](platform::display::InputEvent::Kind kind, int dx, int dy) {
+  auto mouse = [&](Kind kind, int dx, int dy) {
     run.Then([&, kind, dx, dy] {
       GetWindowRect(run.Item(kButton), &r);
-      platform::display::InputEvent e;
-      e.kind = kind;
-      e.x = r.left + dx;
-      e.y = r.top + dy;
-      run.Display().Inject(e);
+      run.Display().Inject(scripted_input::PointerEvent(kind, r.left + dx, r.top + dy));
     });
     run.Then(
         [&] { pushed.push_back((SendMessage(run.Item(kButton), BM_GETSTATE, 0, 0) & 4) != 0); });
   };
-  using Kind = platform::display::InputEvent::Kind;
   mouse(Kind::ButtonDown, 10, 10);
   mouse(Kind::MouseMove, 100, 10);  // off the button
   mouse(Kind::ButtonUp, 100, 10);   // let go there: no click
@@ -370,20 +367,11 @@ TEST(PushButton, SpaceClicksItWhenItComesUp) {
   DialogRun run(Controls());
   bool pushedWhileDown = false;
   run.Then([&] { SetFocus(run.Item(kButton)); });
-  run.Then([&] {
-    platform::display::InputEvent e;
-    e.kind = platform::display::InputEvent::Kind::KeyDown;
-    e.vk = VK_SPACE;
-    e.ch = ' ';
-    run.Display().Inject(e);
-  });
+  run.Then([&] { run.Display().Inject(scripted_input::KeyEvent(Kind::KeyDown, VK_SPACE, ' ')); });
   run.Then([&] {
     pushedWhileDown = (SendMessage(run.Item(kButton), BM_GETSTATE, 0, 0) & 4) != 0;
     EXPECT_TRUE(run.Clicks().empty());
-    platform::display::InputEvent e;
-    e.kind = platform::display::InputEvent::Kind::KeyUp;
-    e.vk = VK_SPACE;
-    run.Display().Inject(e);
+    run.Display().Inject(scripted_input::KeyEvent(Kind::KeyUp, VK_SPACE));
   });
   run.Then([&] { EndDialog(run.dialog(), 0); });
   run.Run();
@@ -434,7 +422,7 @@ TEST(Controls, DisabledOnesAreGreyAndTakeNoClick) {
     disabledButton = Colours(run, run.Item(kButton), true);
     RECT r;
     GetWindowRect(run.Item(kButton), &r);
-    run.Display().Click(r.left + 10, r.top + 10);
+    scripted_input::Click(run.Display(), r.left + 10, r.top + 10);
   });
   run.Then([&] { EndDialog(run.dialog(), 0); });
   run.Run();

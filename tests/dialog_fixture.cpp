@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cctype>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -14,19 +15,9 @@
 namespace dialog_fixture {
 namespace {
 
-using platform::display::InputEvent;
-
 constexpr std::uint32_t kDesktop = 0x008080;
-constexpr std::uint32_t kStepMs = 100;
 
 DialogRun* current = nullptr;
-
-InputEvent KeyEvent(WORD vk, bool down) {
-  InputEvent e;
-  e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-  e.vk = vk;
-  return e;
-}
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -69,7 +60,7 @@ DialogRun::DialogRun(platform::kernel::DialogTemplate dialog) : template_(std::m
       640, 480, std::vector<std::uint32_t>(640 * 480, kDesktop));
   display_ = display.get();
   session_.emplace(std::move(display));
-  display_->OnIdle([] { platform::user::EndProgram(kStuck); });
+  steps_.emplace(*display_);
 }
 
 DialogRun::~DialogRun() {
@@ -82,41 +73,13 @@ void DialogRun::WithOwner(int x, int y, int width, int height) {
                 static_cast<std::int16_t>(x + width), static_cast<std::int16_t>(y + height)};
 }
 
-void DialogRun::Then(std::function<void()> action) {
-  display_->At(next_, [&display = *display_, action = std::move(action)] {
-    pictures::Take(display);
-    action();
-  });
-  next_ += kStepMs;
-}
-
-void DialogRun::Key(WORD vk, unsigned char ch) {
-  Then([this, vk, ch] { display_->Key(vk, ch); });
-}
-
-void DialogRun::KeyWith(WORD modifier, WORD vk, unsigned char ch) {
-  Then([this, modifier, vk, ch] {
-    display_->Inject(KeyEvent(modifier, true));
-    display_->Key(vk, ch);
-    display_->Inject(KeyEvent(modifier, false));
-  });
-}
-
-void DialogRun::Type(const std::string& text) {
-  Then([this, text] {
-    for (unsigned char c : text) {
-      WORD vk = std::isalnum(c) ? static_cast<WORD>(std::toupper(c)) : WORD{0};
-      display_->Key(vk, c);
-    }
-  });
-}
-
 int DialogRun::Run() {
   if (std::exchange(ran_, true)) throw std::logic_error("a dialog runs once");
   current = this;
-  const int result = session_->Run("", &DialogRun::WinMain);
+  const int status = session_->Run("", &DialogRun::WinMain);
   pictures::Take(*display_);
-  return result;
+  // The platform ended the program before the dialog did.
+  return status == result_ ? result_ : kStuck;
 }
 
 int DialogRun::WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -133,8 +96,9 @@ int DialogRun::WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         CreateWindow("TestOwner", "Owner", WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left,
                      r.bottom - r.top, HWND(), HMENU(), instance, nullptr);
   }
-  return platform::user::DialogBoxFromTemplate(instance, run.template_, run.ownerWindow_,
-                                               &DialogRun::DialogProc, MSGF_DIALOGBOX);
+  run.result_ = platform::user::DialogBoxFromTemplate(instance, run.template_, run.ownerWindow_,
+                                                      &DialogRun::DialogProc, MSGF_DIALOGBOX);
+  return run.result_;
 }
 
 BOOL DialogRun::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

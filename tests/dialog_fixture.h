@@ -11,12 +11,14 @@
 #include "app/session.h"
 #include "display/headless/headless_display.h"
 #include "kernel/resources.h"
+#include "scripted_input.h"
 #include "temp_dir.h"
 #include "windows.h"
 
 namespace dialog_fixture {
 
-// The status with which a run ends when the program waits with nothing left to do.
+// What Run gives when the program waited with nothing left to do: the headless screen then ends
+// the program, with kStatusNoInput, which a dialog could return as well.
 constexpr int kStuck = 98;
 
 // Controls and a dialog in dialog units, as a resource script writes them.
@@ -51,11 +53,11 @@ class DialogRun {
   }
 
   // Schedules an action 100 ms after the previous one; the first comes once the dialog runs.
-  void Then(std::function<void()> action);
-  void Key(WORD vk, unsigned char ch = 0);
+  void Then(std::function<void()> action) { steps_->Then(std::move(action)); }
+  void Key(WORD vk, unsigned char ch = 0) { steps_->Key(vk, ch); }
   // A key with Alt, Shift or Ctrl held.
-  void KeyWith(WORD modifier, WORD vk, unsigned char ch = 0);
-  void Type(const std::string& text);
+  void KeyWith(WORD modifier, WORD vk, unsigned char ch = 0) { steps_->KeyWith(modifier, vk, ch); }
+  void Type(const std::string& text) { steps_->Type(text); }
 
   // Runs the program until the dialog has ended; returns DialogBox's result (kStuck when the
   // program waited with nothing left to do).
@@ -80,11 +82,12 @@ class DialogRun {
   test_support::TempDir windir_;
   platform::display::HeadlessDisplay* display_;
   std::optional<platform::app::Session> session_;
+  std::optional<scripted_input::Steps> steps_;
   bool ran_ = false;
   std::optional<RECT> owner_;
   BOOL initResult_ = TRUE;
   std::function<std::optional<BOOL>(HWND, UINT, WPARAM, LPARAM)> onMessage_;
-  std::uint32_t next_ = 500;
+  int result_ = 0;  // DialogBox's
   HWND dialog_;
   HWND ownerWindow_;
   std::vector<Command> commands_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "scripted_input.h"
 #include "user/controls.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 using dialog_fixture::Command;
 using dialog_fixture::Control;
 using dialog_fixture::DialogRun;
+using Kind = platform::display::InputEvent::Kind;
 
 constexpr int kName = 101;
 constexpr int kAge = 103;
@@ -135,20 +137,10 @@ TEST(DialogKeys, CtrlEscIsNotCancel) {
 TEST(DialogKeys, SwitchingKeysBecomeSystemCommands) {
   DialogRun run(Form());
   run.KeyWith(VK_MENU, VK_TAB, '\t');
-  run.Then([&] {
-    platform::display::InputEvent e;
-    e.kind = platform::display::InputEvent::Kind::KeyDown;
-    e.vk = VK_SHIFT;
-    run.Display().Inject(e);
-  });
+  run.Then([&] { run.Display().Inject(scripted_input::KeyEvent(Kind::KeyDown, VK_SHIFT)); });
   run.KeyWith(VK_MENU, VK_TAB, '\t');
   run.KeyWith(VK_MENU, VK_ESCAPE, 0x1B);
-  run.Then([&] {
-    platform::display::InputEvent e;
-    e.kind = platform::display::InputEvent::Kind::KeyUp;
-    e.vk = VK_SHIFT;
-    run.Display().Inject(e);
-  });
+  run.Then([&] { run.Display().Inject(scripted_input::KeyEvent(Kind::KeyUp, VK_SHIFT)); });
   run.KeyWith(VK_MENU, VK_ESCAPE, 0x1B);
   run.Then([&] { EndDialog(run.dialog(), kStillRunning); });
   EXPECT_EQ(run.Run(), kStillRunning);

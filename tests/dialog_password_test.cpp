@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,9 +18,9 @@
 #include "display/headless/headless_display.h"
 #include "gdi/screen_dc.h"
 #include "password.h"
-#include "pictures.h"
 #include "qombix.h"
 #include "scenario.h"
+#include "scripted_input.h"
 #include "skeleton.h"
 #include "stored_password.h"
 
@@ -28,25 +29,18 @@ namespace {
 using platform::display::HeadlessDisplay;
 using platform::display::InputEvent;
 using scenario::Scenario;
+using scripted_input::KeyEvent;
 using test_support::StoredForm;
 
 constexpr char kPassword[] = "Geheim";
 constexpr std::uint32_t kStepMs = 200;
-
-InputEvent KeyEvent(InputEvent::Kind kind, WORD vk, unsigned char ch = 0) {
-  InputEvent e;
-  e.kind = kind;
-  e.vk = vk;
-  e.ch = ch;
-  return e;
-}
 
 // The saver with protection on and a stored password; steps run one every 200 ms of the clock,
 // while the walk's timer ticks.
 class Locked {
  public:
   explicit Locked(const std::string& password = kPassword, int width = 640, int height = 480)
-      : scenario_(width, height) {
+      : scenario_(width, height), steps_(scenario_.Display(), kStepMs) {
     scenario_.WriteIni("[ScreenSaver.Quarbel]\r\nPWProtected=1\r\n[ScreenSaver]\r\nPassword=" +
                        StoredForm(password) + "\r\n");
   }
@@ -54,28 +48,10 @@ class Locked {
   Scenario& scenario() { return scenario_; }
   HeadlessDisplay& display() { return scenario_.Display(); }
 
-  void Then(std::function<void()> step) {
-    display().At(time_, [&display = display(), step = std::move(step)] {
-      pictures::Take(display);
-      step();
-    });
-    time_ += kStepMs;
-  }
-  void Key(WORD vk, unsigned char ch = 0) {
-    Then([this, vk, ch] { display().Key(vk, ch); });
-  }
-  void KeyWith(WORD modifier, WORD vk, unsigned char ch = 0) {
-    Then([this, modifier, vk, ch] {
-      display().Inject(KeyEvent(InputEvent::Kind::KeyDown, modifier));
-      display().Key(vk, ch);
-      display().Inject(KeyEvent(InputEvent::Kind::KeyUp, modifier));
-    });
-  }
-  void Type(const std::string& text) {
-    Then([this, text] {
-      for (unsigned char c : text) display().Key(c < 0x80 ? std::toupper(c) : 0, c);
-    });
-  }
+  void Then(std::function<void()> step) { steps_.Then(std::move(step)); }
+  void Key(WORD vk, unsigned char ch = 0) { steps_.Key(vk, ch); }
+  void KeyWith(WORD modifier, WORD vk, unsigned char ch = 0) { steps_.KeyWith(modifier, vk, ch); }
+  void Type(const std::string& text) { steps_.Type(text); }
   // A key that wakes the saver: the password-entry dialog comes.
   void Wake() { Key('A', 'a'); }
   void Enter(const std::string& password) {
@@ -85,15 +61,13 @@ class Locked {
 
   // Runs until the saver ends, or stops it some ticks after the last step.
   int Run() {
-    scenario_.StopAfterTick(static_cast<int>(time_ / 55) + 10);
+    scenario_.StopAfterTick(static_cast<int>(steps_.Next() / 55) + 10);
     return scenario_.Run("/s");
   }
 
-  std::uint32_t time() const { return time_; }
-
  private:
   Scenario scenario_;
-  std::uint32_t time_ = 500;
+  scripted_input::Steps steps_;
 };
 
 // The program's dialogs on the screen, bottom to top: the password-entry dialog, then the
@@ -250,25 +224,24 @@ TEST_P(Cancel, GoesBackToTheSaver) {
   EXPECT_STREQ(field, "") << "a new dialog, with an empty field";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialog, Cancel,
-                         testing::Values(CancelCase{"Esc",
-                                                    [](Locked& l) { l.Key(VK_ESCAPE, 0x1B); }},
-                                         CancelCase{"CancelButton",
-                                                    [](Locked& l) {
-                                                      l.Then([&l] {
-                                                        HWND cancel = GetDlgItem(
-                                                            Dialogs(l.display())[0], IDCANCEL);
-                                                        RECT r = WindowRect(cancel);
-                                                        l.display().Click(r.left + 10, r.top + 10);
-                                                      });
-                                                    }},
-                                         CancelCase{"TabToCancelAndEnter",
-                                                    [](Locked& l) {
-                                                      l.Key(VK_TAB, '\t');
-                                                      l.Key(VK_TAB, '\t');
-                                                      l.Key(VK_RETURN, '\r');
-                                                    }}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, Cancel,
+    testing::Values(CancelCase{"Esc", [](Locked& l) { l.Key(VK_ESCAPE, 0x1B); }},
+                    CancelCase{"CancelButton",
+                               [](Locked& l) {
+                                 l.Then([&l] {
+                                   HWND cancel = GetDlgItem(Dialogs(l.display())[0], IDCANCEL);
+                                   RECT r = WindowRect(cancel);
+                                   scripted_input::Click(l.display(), r.left + 10, r.top + 10);
+                                 });
+                               }},
+                    CancelCase{"TabToCancelAndEnter",
+                               [](Locked& l) {
+                                 l.Key(VK_TAB, '\t');
+                                 l.Key(VK_TAB, '\t');
+                                 l.Key(VK_RETURN, '\r');
+                               }}),
+    [](const auto& info) { return info.param.name; });
 
 struct EscapeCase {
   const char* name;
@@ -317,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                     EscapeCase{"ClickOnTheSaver",
                                [](Locked& l) {
-                                 l.Then([&l] { l.display().Click(20, 460); });
-                                 l.Then([&l] { l.display().MoveMouse(600, 20); });
+                                 l.Then([&l] { scripted_input::Click(l.display(), 20, 460); });
+                                 l.Then([&l] { scripted_input::MoveMouse(l.display(), 600, 20); });
                                }}),
     [](const auto& info) { return info.param.name; });
 
@@ -381,21 +354,20 @@ bool SetInAConfigurationRun(const std::string& password, const std::filesystem::
       Scenario config;
       config.WriteIni("[ScreenSaver.Quarbel]\r\nPWProtected=1\r\n");
       HeadlessDisplay& d = config.Display();
-      dialog_test::StopWhenIdle(d);
       const auto item = [&d](int id) {
         return GetDlgItem(dialog_test::WindowTitled(d, "Quarbel"), id);
       };
       const auto field = [&d](int id) {
         return GetDlgItem(dialog_test::WindowTitled(d, "Kennwort\xE4nderung"), id);
       };
-      dialog_test::Steps(d)
-          .Then([&] { dialog_test::ClickOn(d, item(IDD_SETPASSWORD)); })
-          .Then([&] { dialog_test::ClickOn(d, field(IDD_NEWPW)); })
-          .Then([&] { dialog_test::Type(d, password); })
-          .Then([&] { dialog_test::ClickOn(d, field(IDD_RETYPEPW)); })
-          .Then([&] { dialog_test::Type(d, password); })
-          .Then([&] { d.Key(VK_RETURN, '\r'); })   // the change-password dialog's OK
-          .Then([&] { d.Key(VK_RETURN, '\r'); });  // the configuration dialog's OK
+      scripted_input::Steps(d)
+          .Then([&] { scripted_input::ClickOn(d, item(IDD_SETPASSWORD)); })
+          .Then([&] { scripted_input::ClickOn(d, field(IDD_NEWPW)); })
+          .Type(password)
+          .Then([&] { scripted_input::ClickOn(d, field(IDD_RETYPEPW)); })
+          .Type(password)
+          .Key(VK_RETURN, '\r')   // the change-password dialog's OK
+          .Key(VK_RETURN, '\r');  // the configuration dialog's OK
       set = config.Run("/c") == 1;
       std::ofstream(ini, std::ios::binary) << config.ReadIni();
     }
@@ -492,7 +464,7 @@ TEST(PasswordDialog, WalkGoesOnBehindItAndFillsItsPlaceInAfterwards) {
   int closedAt = 0;
   std::vector<std::uint32_t> black;
   locked.Then([&] {
-    closedAt = locked.display().Ticks();
+    closedAt = locked.scenario().Ticks();
     RECT upper = dialog;
     upper.bottom = 280;  // above the walking man
     black = Area(locked, upper);

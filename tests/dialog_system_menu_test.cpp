@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dialog_fixture.h"
+#include "scripted_input.h"
 #include "user/system_menu.h"
 
 namespace {
@@ -233,11 +234,11 @@ TEST(SystemMenu, ClickOnTheBoxOpensItAndAClickOutsideClosesIt) {
   bool closed = false;
   run.Then([&] {
     GetWindowRect(run.dialog(), &dialog);
-    run.Display().Click(dialog.left + 10, dialog.top + 10);
+    scripted_input::Click(run.Display(), dialog.left + 10, dialog.top + 10);
   });
   run.Then([&] {
     opened = OpenMenu(run) != nullptr;
-    run.Display().Click(dialog.right + 20, dialog.bottom + 20);
+    scripted_input::Click(run.Display(), dialog.right + 20, dialog.bottom + 20);
   });
   run.Then([&] {
     closed = OpenMenu(run) == nullptr;
@@ -256,7 +257,7 @@ TEST(SystemMenu, ClickOnAnItemChoosesIt) {
     const auto* open = OpenMenu(run);
     ASSERT_NE(open, nullptr);
     // The last item, Close, at the menu's bottom.
-    run.Display().Click(open->bounds.left + 20, open->bounds.bottom - 6);
+    scripted_input::Click(run.Display(), open->bounds.left + 20, open->bounds.bottom - 6);
   });
   EXPECT_EQ(run.Run(), IDCANCEL);
   EXPECT_EQ(run.sysCommands(), (std::vector<WPARAM>{SC_KEYMENU, SC_CLOSE}));
@@ -298,11 +299,8 @@ TEST(SystemMenu, CaptionDragMovesTheDialog) {
   using Kind = platform::display::InputEvent::Kind;
   auto mouse = [&](Kind kind, int dx, int dy) {
     run.Then([&, kind, dx, dy] {
-      platform::display::InputEvent e;
-      e.kind = kind;
-      e.x = before.left + 60 + dx;
-      e.y = before.top + 10 + dy;
-      run.Display().Inject(e);
+      run.Display().Inject(
+          scripted_input::PointerEvent(kind, before.left + 60 + dx, before.top + 10 + dy));
     });
   };
   run.Then([&] { GetWindowRect(run.dialog(), &before); });
@@ -338,7 +336,7 @@ TEST(SystemMenu, LoopCallsTheFilterHookWithMenuCode) {
   run.Key(VK_DOWN);
   run.Then([&] {
     UnhookWindowsHook(WH_MSGFILTER, Hook);
-    run.Display().Key(VK_ESCAPE, 0x1B);
+    scripted_input::Key(run.Display(), VK_ESCAPE, 0x1B);
   });
   run.Then([&] { EndDialog(run.dialog(), 0); });
   run.Run();

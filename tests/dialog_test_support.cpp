@@ -1,8 +1,8 @@
 #include "dialog_test_support.h"
 
 #include <algorithm>
+#include <functional>
 
-#include "user/message_queue.h"
 #include "user/window.h"
 
 namespace dialog_test {
@@ -17,36 +17,6 @@ HWND FindWindow(const HeadlessDisplay& d,
 }
 
 }  // namespace
-
-void StopWhenIdle(HeadlessDisplay& display) {
-  display.OnIdle([] { platform::user::EndProgram(scenario::kStopped); });
-}
-
-void KeyWith(HeadlessDisplay& d, std::uint16_t shift, std::uint16_t vk, unsigned char ch) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::KeyDown;
-  e.vk = shift;
-  d.Inject(e);
-  d.Key(vk, ch);
-  e.kind = InputEvent::Kind::KeyUp;
-  d.Inject(e);
-}
-
-void Type(HeadlessDisplay& d, std::string_view text) {
-  for (char c : text) {
-    const auto ch = static_cast<unsigned char>(c);
-    std::uint16_t vk = 0xDE;  // a key of the keyboard's own, for the characters beyond ASCII
-    if (std::isalpha(ch) && ch < 0x80) vk = static_cast<std::uint16_t>(std::toupper(ch));
-    if (std::isdigit(ch) || ch == ' ') vk = ch;
-    d.Key(vk, ch);
-  }
-}
-
-void ClickOn(HeadlessDisplay& d, HWND hwnd) {
-  RECT rc;
-  GetWindowRect(hwnd, &rc);
-  d.Click((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-}
 
 HWND WindowTitled(const HeadlessDisplay& d, std::string_view caption) {
   return FindWindow(d, [caption](const auto& w) { return w.title == caption; });

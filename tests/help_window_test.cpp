@@ -14,6 +14,7 @@
 #include "gdi/screen_dc.h"
 #include "kernel_test_support.h"
 #include "scenario.h"
+#include "scripted_input.h"
 #include "user/help/help.h"
 #include "user/system_menu.h"
 
@@ -22,10 +23,10 @@ namespace {
 using dialog_test::ChildWithText;
 using dialog_test::ClientOnScreen;
 using dialog_test::ScreenPixels;
-using dialog_test::Steps;
 using dialog_test::TextOf;
 using platform::user::kHelpWindowClass;
 using scenario::Scenario;
+using scripted_input::Steps;
 using namespace std::string_literals;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
@@ -48,7 +49,7 @@ RECT TopicArea(HWND help) {
 
 class HelpWindowTest : public testing::Test {
  protected:
-  HelpWindowTest() : steps_(s_.Display()) { dialog_test::StopWhenIdle(s_.Display()); }
+  HelpWindowTest() : steps_(s_.Display()) {}
 
   void InstallShippedFile() const {
     std::filesystem::copy_file(ShippedHelpFile(), s_.WindowsDirectory() / "control.hlp");
@@ -59,8 +60,8 @@ class HelpWindowTest : public testing::Test {
 
   // Runs the configuration dialog with the steps, then ends it.
   int Run() {
-    steps_.Then([this] { dialog_test::Key(s_.Display(), VK_ESCAPE); }).Then([this] {
-      dialog_test::Key(s_.Display(), VK_ESCAPE);
+    steps_.Then([this] { scripted_input::Key(s_.Display(), VK_ESCAPE); }).Then([this] {
+      scripted_input::Key(s_.Display(), VK_ESCAPE);
     });
     return s_.Run("/c");
   }
@@ -122,19 +123,19 @@ TEST_F(HelpWindowTest, KeepsItsSizeAndHasNoSizingFrame) {
         const int y = (client.top + client.bottom) / 2;
         EXPECT_EQ(s_.Pixel(before.left, y), kBlack);
         EXPECT_EQ(s_.Pixel(before.right - 1, y), kBlack);
-        dialog_test::KeyWith(s_.Display(), VK_MENU, VK_SPACE, ' ');
+        scripted_input::KeyWith(s_.Display(), VK_MENU, VK_SPACE, ' ');
       })
-      .Then([&] { dialog_test::Key(s_.Display(), 'G', 'g'); })
+      .Then([&] { scripted_input::Key(s_.Display(), 'G', 'g'); })
       .Then([&] {
         EXPECT_TRUE(dialog_test::WindowOfClass(s_.Display(), "#32768")) << "the menu stays open";
-        dialog_test::Key(s_.Display(), VK_ESCAPE);
+        scripted_input::Key(s_.Display(), VK_ESCAPE);
       })
       .Then([&] {
         RECT after{};
         GetWindowRect(Help(), &after);
         EXPECT_EQ(after.right - after.left, before.right - before.left);
         EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
-        dialog_test::Key(s_.Display(), VK_ESCAPE);
+        scripted_input::Key(s_.Display(), VK_ESCAPE);
       });
   EXPECT_EQ(Run(), 1);
 }
@@ -279,7 +280,7 @@ TEST_P(FileProblems, AreToldByTheHelpEngine) {
         EXPECT_EQ(TextOf(box), "Help");
         EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), expected);
         EXPECT_FALSE(IsWindowEnabled(config)) << "the box is owned by the window that asked";
-        dialog_test::Key(s_.Display(), VK_RETURN);
+        scripted_input::Key(s_.Display(), VK_RETURN);
       })
       .Then([&] {
         EXPECT_EQ(result, TRUE);
@@ -333,7 +334,7 @@ TEST_F(HelpWindowTest, AFileNamedByItsPathAndItsOwnTitle) {
                       .rfind("Cannot find the Help file andere.hlp.", 0),
                   0u)
             << "a bare name is not looked for in other directories";
-        dialog_test::Key(s_.Display(), VK_RETURN);
+        scripted_input::Key(s_.Display(), VK_RETURN);
       })
       .Then([&] {
         EXPECT_FALSE(Help());
@@ -373,12 +374,12 @@ TEST_P(UserCloses, TheHelpWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Help, UserCloses,
-    testing::Values(CloseCase{"Escape", [](auto& d) { dialog_test::Key(d, VK_ESCAPE); }},
-                    CloseCase{"AltF4", [](auto& d) { dialog_test::KeyWith(d, VK_MENU, VK_F4); }},
+    testing::Values(CloseCase{"Escape", [](auto& d) { scripted_input::Key(d, VK_ESCAPE); }},
+                    CloseCase{"AltF4", [](auto& d) { scripted_input::KeyWith(d, VK_MENU, VK_F4); }},
                     CloseCase{"SystemMenuClose",
                               [](auto& d) {
-                                dialog_test::KeyWith(d, VK_MENU, VK_SPACE, ' ');
-                                dialog_test::Key(d, 'S', 's');
+                                scripted_input::KeyWith(d, VK_MENU, VK_SPACE, ' ');
+                                scripted_input::Key(d, 'S', 's');
                               }}),
     case_name::CaseName());
 
@@ -392,13 +393,13 @@ TEST_F(HelpWindowTest, TheDialogGoesOnBesideIt) {
       })
       .Then([&] {
         // Keys go to the help window, which has no use for Enter or Space.
-        dialog_test::Key(s_.Display(), VK_RETURN);
-        dialog_test::Key(s_.Display(), VK_SPACE, ' ');
+        scripted_input::Key(s_.Display(), VK_RETURN);
+        scripted_input::Key(s_.Display(), VK_SPACE, ' ');
       })
       .Then([&] {
         EXPECT_TRUE(IsWindow(config));
         EXPECT_TRUE(Help());
-        dialog_test::ClickOn(s_.Display(), GetDlgItem(config, IDOK));
+        scripted_input::ClickOn(s_.Display(), GetDlgItem(config, IDOK));
       });
   EXPECT_EQ(s_.Run("/c"), 1);
   EXPECT_NE(s_.ReadIni().find("PWProtected=0"), std::string::npos);
@@ -429,7 +430,7 @@ TEST_F(HelpWindowTest, ContentsJumpsAndBack) {
   auto click = [&](const char* button) {
     HWND b = ChildWithText(help, button);
     ASSERT_TRUE(b) << button;
-    dialog_test::ClickOn(s_.Display(), b);
+    scripted_input::ClickOn(s_.Display(), b);
   };
   steps_.Then([&] { WinHelp(GetActiveWindow(), "control.hlp", HELP_CONTEXT, 9000); })
       .Then([&] {
@@ -445,7 +446,7 @@ TEST_F(HelpWindowTest, ContentsJumpsAndBack) {
         EXPECT_EQ(GetFocus(), help) << "the buttons do not keep the focus";
         const POINT jump = GreenPixel(s_, TopicArea(help));
         ASSERT_GE(jump.x, 0) << "the jump is green";
-        s_.Display().Click(jump.x, jump.y);
+        scripted_input::Click(s_.Display(), jump.x, jump.y);
       })
       .Then([&] {
         EXPECT_EQ(shows(), topic);
@@ -476,33 +477,33 @@ TEST_F(HelpWindowTest, ALongTopicScrolls) {
         const RECT client = ClientOnScreen(help);
         EXPECT_EQ(s_.Pixel(client.right - 8, (client.top + client.bottom) / 2), kGrey)
             << "a scroll bar beside the topic";
-        dialog_test::Key(s_.Display(), VK_NEXT);
+        scripted_input::Key(s_.Display(), VK_NEXT);
       })
       .Then([&] {
         pagedDown = shows();
         EXPECT_NE(pagedDown, top);
-        dialog_test::Key(s_.Display(), VK_HOME);
+        scripted_input::Key(s_.Display(), VK_HOME);
       })
       .Then([&] {
         EXPECT_EQ(shows(), top);
         // A click on the scroll bar's track below its thumb pages down too.
         const RECT client = ClientOnScreen(help);
-        s_.Display().Click(client.right - 8, client.bottom - 30);
+        scripted_input::Click(s_.Display(), client.right - 8, client.bottom - 30);
       })
       .Then([&] {
         EXPECT_EQ(shows(), pagedDown);
-        dialog_test::Key(s_.Display(), VK_UP);
+        scripted_input::Key(s_.Display(), VK_UP);
       })
       .Then([&] {
         EXPECT_NE(shows(), pagedDown);
         EXPECT_NE(shows(), top);
-        dialog_test::Key(s_.Display(), VK_END);
+        scripted_input::Key(s_.Display(), VK_END);
       })
       .Then([&] {
         end = shows();
         EXPECT_NE(end, top);
-        dialog_test::Key(s_.Display(), VK_DOWN);
-        dialog_test::Key(s_.Display(), VK_NEXT);
+        scripted_input::Key(s_.Display(), VK_DOWN);
+        scripted_input::Key(s_.Display(), VK_NEXT);
       })
       .Then([&] { EXPECT_EQ(shows(), end) << "not beyond the end"; });
   EXPECT_EQ(Run(), 1);

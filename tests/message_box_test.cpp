@@ -10,16 +10,17 @@
 #include "dialog_test_support.h"
 #include "gdi/screen_dc.h"
 #include "scenario.h"
+#include "scripted_input.h"
 
 namespace {
 
-using dialog_test::ClickOn;
-using dialog_test::Key;
-using dialog_test::KeyWith;
-using dialog_test::Steps;
 using dialog_test::TextOf;
 using platform::display::HeadlessDisplay;
 using scenario::Scenario;
+using scripted_input::ClickOn;
+using scripted_input::Key;
+using scripted_input::KeyWith;
+using scripted_input::Steps;
 
 // The types beyond MB_OKCANCEL, with Windows 3.1's values.
 constexpr UINT kAbortRetryIgnore = 0x0002;
@@ -33,7 +34,7 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 class MessageBoxTest : public testing::Test {
  protected:
-  MessageBoxTest() : steps_(s_.Display()) { dialog_test::StopWhenIdle(s_.Display()); }
+  MessageBoxTest() : steps_(s_.Display()) {}
 
   // A step that shows a message box over the configuration dialog; the steps after it run while
   // the box is up.

@@ -23,10 +23,10 @@
 namespace {
 
 using kernel_test::ScopedEnv;
-using test_support::TempDir;
 using kernel_test::WriteBytes;
 using platform::kernel::ProfileSnapshot;
 using platform::kernel::ReadProfileInt;
+using test_support::TempDir;
 
 constexpr const char* kIni = "control.ini";
 constexpr const char* kSaver = "ScreenSaver.Quarbel";

@@ -31,6 +31,7 @@ Scenario::Scenario(int width, int height) : width_(width), height_(height) {
       std::make_unique<platform::display::HeadlessDisplay>(width, height, std::move(desktop));
   display_ = display.get();
   session_.emplace(std::move(display));
+  session_->Observe(*this);
 }
 
 Scenario::~Scenario() { session_.reset(); }
@@ -44,12 +45,22 @@ std::string Scenario::ReadIni() const {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void Scenario::FirstFrameShown() {
+  pictures::Take(*display_);
+  Frame(0);
+}
+
+void Scenario::TickDone(int tick) {
+  ticks_ = tick;
+  Frame(tick);
+}
+
+void Scenario::Frame(int tick) {
+  for (auto& check : checks_) check(tick);
+  if (tick == stopTick_) platform::user::EndProgram(kStopped);
+}
+
 int Scenario::Run(const std::string& commandLine) {
-  display_->OnFrame([this](int tick) {
-    if (tick == 0) pictures::Take(*display_);
-    for (auto& check : checks_) check(tick);
-    if (tick == stopTick_) platform::user::EndProgram(kStopped);
-  });
   if (std::exchange(ran_, true)) throw std::logic_error("a scenario runs once");
   // The saver's globals start at 0 in a new process only.
   if (!child_process::ContinueTestInChild()) return kStopped;

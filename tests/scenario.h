@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "display/headless/headless_display.h"
 #include "temp_dir.h"
+#include "user/frame_observer.h"
 
 namespace scenario {
 
@@ -23,7 +24,7 @@ constexpr int kStopped = 99;
 // The desktop picture of the scenarios: every pixel tells where it came from.
 std::uint32_t DesktopPixel(int x, int y);
 
-class Scenario {
+class Scenario : private platform::user::FrameObserver {
  public:
   explicit Scenario(int width = 640, int height = 480);
   ~Scenario();
@@ -40,6 +41,8 @@ class Scenario {
   void EveryFrame(std::function<void(int)> check) { checks_.push_back(std::move(check)); }
   // Ends the run with kStopped after the given tick.
   void StopAfterTick(int tick) { stopTick_ = tick; }
+  // The timer ticks that the run has had so far.
+  int Ticks() const { return ticks_; }
 
   // Runs the program with the command line until it ends; returns its exit status.
   int Run(const std::string& commandLine);
@@ -49,6 +52,11 @@ class Scenario {
   int Height() const { return height_; }
 
  private:
+  void FirstFrameShown() override;
+  void TickDone(int tick) override;
+  // The checks, and the stop, of a frame: 0 for the first.
+  void Frame(int tick);
+
   int width_;
   int height_;
   test_support::TempDir windir_;
@@ -57,6 +65,7 @@ class Scenario {
   bool ran_ = false;
   std::vector<std::function<void(int)>> checks_;
   int stopTick_ = -1;
+  int ticks_ = 0;
 };
 
 }  // namespace scenario

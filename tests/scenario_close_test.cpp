@@ -9,6 +9,7 @@
 #include "display/headless/headless_display.h"
 #include "kernel/instance_lock.h"
 #include "scenario.h"
+#include "scripted_input.h"
 #include "skeleton.h"
 
 namespace {
@@ -16,22 +17,8 @@ namespace {
 using platform::display::HeadlessDisplay;
 using platform::display::InputEvent;
 using scenario::Scenario;
-
-InputEvent KeyEvent(InputEvent::Kind kind, std::uint16_t vk) {
-  InputEvent e;
-  e.kind = kind;
-  e.vk = vk;
-  return e;
-}
-
-InputEvent Button(InputEvent::Kind kind, int x, int y, int button = 0) {
-  InputEvent e;
-  e.kind = kind;
-  e.button = button;
-  e.x = x;
-  e.y = y;
-  return e;
-}
+using scripted_input::KeyEvent;
+using scripted_input::PointerEvent;
 
 struct CloseCase {
   const char* name;
@@ -47,18 +34,15 @@ class CloseRules : public testing::TestWithParam<CloseCase> {};
 TEST_P(CloseRules, EndTheSaverOrNot) {
   Scenario s;
   HeadlessDisplay& d = s.Display();
-  std::uint32_t time = 500;
-  for (const auto& step : GetParam().steps) {
-    d.At(time, [&d, step] { step(d); });
-    time += 200;
-  }
+  scripted_input::Steps steps(d, 200, scripted_input::Steps::Pictures::None);
+  for (const auto& step : GetParam().steps) steps.Then([&d, step] { step(d); });
   // Long enough after the last step for the close to have happened.
-  s.StopAfterTick(static_cast<int>(time / 55) + 10);
+  s.StopAfterTick(static_cast<int>(steps.Next() / 55) + 10);
   EXPECT_EQ(s.Run("/s"), GetParam().closes ? 0 : scenario::kStopped);
 }
 
 auto Move(int x, int y) {
-  return [x, y](HeadlessDisplay& d) { d.MoveMouse(x, y); };
+  return [x, y](HeadlessDisplay& d) { scripted_input::MoveMouse(d, x, y); };
 }
 auto Inject(InputEvent e) {
   return [e](HeadlessDisplay& d) { d.Inject(e); };
@@ -83,14 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CtrlAloneCloses", {Inject(KeyEvent(InputEvent::Kind::KeyDown, 0x11))}, true},
         CloseCase{"AltAloneCloses", {Inject(KeyEvent(InputEvent::Kind::KeyDown, 0x12))}, true},
         CloseCase{"KeyUpAloneStays", {Inject(KeyEvent(InputEvent::Kind::KeyUp, 'A'))}, false},
-        CloseCase{
-            "LeftClickCloses", {Inject(Button(InputEvent::Kind::ButtonDown, 10, 10, 0))}, true},
-        CloseCase{
-            "RightClickCloses", {Inject(Button(InputEvent::Kind::ButtonDown, 10, 10, 1))}, true},
-        CloseCase{
-            "MiddleClickCloses", {Inject(Button(InputEvent::Kind::ButtonDown, 10, 10, 2))}, true},
-        CloseCase{
-            "ButtonUpAloneStays", {Inject(Button(InputEvent::Kind::ButtonUp, 320, 240, 0))}, false},
+        CloseCase{"LeftClickCloses",
+                  {Inject(PointerEvent(InputEvent::Kind::ButtonDown, 10, 10, 0))},
+                  true},
+        CloseCase{"RightClickCloses",
+                  {Inject(PointerEvent(InputEvent::Kind::ButtonDown, 10, 10, 1))},
+                  true},
+        CloseCase{"MiddleClickCloses",
+                  {Inject(PointerEvent(InputEvent::Kind::ButtonDown, 10, 10, 2))},
+                  true},
+        CloseCase{"ButtonUpAloneStays",
+                  {Inject(PointerEvent(InputEvent::Kind::ButtonUp, 320, 240, 0))},
+                  false},
         CloseCase{"DoubleClickMessageStays", {SendToSaver(WM_LBUTTONDBLCLK, 0)}, false},
         CloseCase{"LostActivationFirstRecordsTheStart",
                   {Inject(KeyEvent(InputEvent::Kind::FocusOut, 0)), Move(322, 240)},
@@ -141,7 +129,7 @@ class Nudge : public testing::TestWithParam<NudgeCase> {};
 TEST_P(Nudge, MovesTheCursorOffTheClickPoint) {
   Scenario s;
   s.Display().At(500, [&] {
-    s.Display().Inject(Button(InputEvent::Kind::ButtonDown, GetParam().x, GetParam().y));
+    s.Display().Inject(PointerEvent(InputEvent::Kind::ButtonDown, GetParam().x, GetParam().y));
   });
   EXPECT_EQ(s.Run("/s"), 0);
   int x, y;
@@ -160,7 +148,7 @@ class ProtectionOff : public testing::TestWithParam<const char*> {};
 TEST_P(ProtectionOff, ClosesAtTheFirstKey) {
   Scenario s;
   s.WriteIni(GetParam());
-  s.Display().At(500, [&] { s.Display().Key('A', 'a'); });
+  s.Display().At(500, [&] { scripted_input::Key(s.Display(), 'A', 'a'); });
   s.StopAfterTick(40);
   EXPECT_EQ(s.Run("/s"), 0);
 }
@@ -184,7 +172,7 @@ TEST_P(CommandLine, SelectsTheMode) {
   Scenario s;
   s.StopAfterTick(3);
   // A configuration dialog waits for the user, who cancels it.
-  s.Display().OnIdle([&] { s.Display().Key(0x1B, 0x1B); });
+  s.Display().At(500, [&] { scripted_input::Key(s.Display(), VK_ESCAPE, 0x1B); });
   int status = s.Run(GetParam().commandLine);
   if (GetParam().saver) {
     EXPECT_EQ(status, scenario::kStopped) << "the saver runs until it is stopped";
@@ -216,7 +204,7 @@ TEST(SecondInstance, SaverModeExitsAtOnceAndShowsNothing) {
   ASSERT_FALSE(first.AnotherInstanceRunning());
   EXPECT_EQ(s.Run("/s"), 0);
   EXPECT_TRUE(s.Display().Windows().empty());
-  EXPECT_EQ(s.Display().Ticks(), 0);
+  EXPECT_EQ(s.Ticks(), 0);
 }
 
 TEST(SecondInstance, SaverModeBesideAConfigurationDialogRuns) {
@@ -230,7 +218,7 @@ TEST(SecondInstance, SaverModeBesideAConfigurationDialogRuns) {
 
 TEST(SecondInstance, ConfigurationModeIsNotAffected) {
   Scenario s;
-  s.Display().OnIdle([&] { s.Display().Key(0x1B, 0x1B); });
+  s.Display().At(500, [&] { scripted_input::Key(s.Display(), VK_ESCAPE, 0x1B); });
   platform::kernel::InstanceLock first(platform::kernel::InstanceMode::Saver);
   EXPECT_EQ(s.Run("/c"), 1);
 }

@@ -21,21 +21,22 @@
 #include "kernel_test_support.h"
 #include "qombix.h"
 #include "scenario.h"
+#include "scripted_input.h"
 #include "stored_password.h"
 #include "trakko.h"
 #include "user/help/help.h"
 
 namespace {
 
-using dialog_test::ClickOn;
 using dialog_test::DefaultIdOf;
-using dialog_test::Key;
-using dialog_test::KeyWith;
-using dialog_test::Steps;
 using dialog_test::TextOf;
-using dialog_test::Type;
 using platform::display::HeadlessDisplay;
 using scenario::Scenario;
+using scripted_input::ClickOn;
+using scripted_input::Key;
+using scripted_input::KeyWith;
+using scripted_input::Steps;
+using scripted_input::Type;
 using test_support::StoredForm;
 
 constexpr char kConfigCaption[] = "Quarbel";
@@ -69,7 +70,7 @@ std::string IniWith(const std::string& flag, std::optional<std::string> password
 // The fixture's helpers are public, for the tables' input functions.
 class ConfigTest : public testing::Test {
  public:
-  ConfigTest() : steps_(s_.Display()) { dialog_test::StopWhenIdle(s_.Display()); }
+  ConfigTest() : steps_(s_.Display()) {}
 
   HeadlessDisplay& Display() { return s_.Display(); }
   HWND Config() { return dialog_test::WindowTitled(Display(), kConfigCaption); }
@@ -119,11 +120,7 @@ class ConfigTest : public testing::Test {
         });
   }
   void Inject(platform::display::InputEvent::Kind kind, int x, int y) {
-    platform::display::InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    Display().Inject(e);
+    Display().Inject(scripted_input::PointerEvent(kind, x, y));
   }
 
   // Ends what is still open with Esc and runs the program in configuration mode.

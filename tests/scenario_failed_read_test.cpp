@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,41 +17,27 @@
 #include "display/headless/headless_display.h"
 #include "kernel/profile_storage.h"
 #include "scenario.h"
+#include "scripted_input.h"
 #include "skeleton.h"
 
 namespace {
 
 using platform::display::HeadlessDisplay;
 using scenario::Scenario;
+using scripted_input::Steps;
 
 // "qwertz", as the change-password dialog stores it.
 const std::string kProtected =
     "[ScreenSaver.Quarbel]\r\nPWProtected=1\r\n[ScreenSaver]\r\nPassword=Q*?Wo2\r\n";
 
 // Input and checks, one every 200 ms of the virtual clock from 500 ms on.
-class Steps {
- public:
-  explicit Steps(HeadlessDisplay& display) : display_(display) {}
+Steps Every200Ms(HeadlessDisplay& display) { return Steps(display, 200, Steps::Pictures::None); }
 
-  void Then(std::function<void()> step) {
-    display_.At(time_, std::move(step));
-    time_ += 200;
-  }
-  void Key(WORD vk, unsigned char ch = 0) {
-    Then([this, vk, ch] { display_.Key(vk, ch); });
-  }
-  void Enter(const std::string& text) {
-    Then([this, text] {
-      for (unsigned char c : text) display_.Key(std::toupper(c), c);
-    });
-    Key(VK_RETURN, '\r');
-  }
-  int LastTick() const { return static_cast<int>(time_ / 55) + 10; }
+// Types a password into the dialog and presses Return.
+void Enter(Steps& steps, const std::string& text) { steps.Type(text).Key(VK_RETURN, '\r'); }
 
- private:
-  HeadlessDisplay& display_;
-  std::uint32_t time_ = 500;
-};
+// The tick after which the program is stopped: well after the last step.
+int LastTick(const Steps& steps) { return static_cast<int>(steps.Next() / 55) + 10; }
 
 // The program's dialogs on the screen: the password-entry dialog and the wrong-password box.
 std::size_t Dialogs(const HeadlessDisplay& d) {
@@ -129,7 +114,7 @@ TEST_P(FailedReads, NeverOpenALockedSaver) {
   Scenario s;
   s.WriteIni(kProtected);
   const std::string ini = s.WindowsDirectory() / "control.ini";
-  Steps steps(s.Display());
+  Steps steps = Every200Ms(s.Display());
   bool readsFail = false;
   std::size_t first = 0, withBox = 0, afterBox = 0;
   BOOL saverThere = FALSE;
@@ -140,18 +125,18 @@ TEST_P(FailedReads, NeverOpenALockedSaver) {
   });
   steps.Key('A', 'a');
   steps.Then([&] { first = Dialogs(s.Display()); });
-  steps.Enter("");
+  Enter(steps, "");
   steps.Then([&] {
     withBox = Dialogs(s.Display());
-    s.Display().Key(VK_RETURN, '\r');
+    scripted_input::Key(s.Display(), VK_RETURN, '\r');
   });
   steps.Then([&] {
     afterBox = Dialogs(s.Display());
     saverThere = IsWindow(hMainWindow);
   });
   steps.Key('A', 'a');
-  steps.Enter("qwertz");
-  s.StopAfterTick(steps.LastTick());
+  Enter(steps, "qwertz");
+  s.StopAfterTick(LastTick(steps));
   EXPECT_EQ(s.Run("/s"), 0);
   EXPECT_TRUE(readsFail);
   EXPECT_EQ(first, 1u) << "the key brought the password dialog";
@@ -188,12 +173,12 @@ TEST_P(DescriptorLimit, NeverEndsAProtectedSaverWithoutThePassword) {
   if (kSanitized) GTEST_SKIP() << "no descriptor for the sanitizer";
   Scenario s;
   s.WriteIni(kProtected);
-  Steps steps(s.Display());
+  Steps steps = Every200Ms(s.Display());
   std::size_t dialogs = 0;
   steps.Key('A', 'a');
   steps.Then([&] { dialogs = Dialogs(s.Display()); });
-  steps.Enter("qwertz");
-  s.StopAfterTick(steps.LastTick());
+  Enter(steps, "qwertz");
+  s.StopAfterTick(LastTick(steps));
   if (!child_process::ContinueTestInChild()) return;
   const CapturedStderr stderrText;
   LimitDescriptors(GetParam());
@@ -202,7 +187,7 @@ TEST_P(DescriptorLimit, NeverEndsAProtectedSaverWithoutThePassword) {
   if (status == platform::kStatusCouldNotLock) {
     EXPECT_EQ(stderrText.Text(),
               "quarbel: cannot read the settings: control.ini: Too many open files\n");
-    EXPECT_EQ(s.Display().Ticks(), 0);
+    EXPECT_EQ(s.Ticks(), 0);
   } else {
     EXPECT_EQ(status, 0) << stderrText.Text();
     EXPECT_EQ(dialogs, 1u) << "a key ended the saver without the password";
@@ -234,7 +219,7 @@ TEST_P(UnreadableSettings, KeepTheSaverFromStarting) {
   EXPECT_EQ(stderrText.Text(), std::string("quarbel: cannot read the settings: control.ini: ") +
                                    GetParam().why + "\n");
   EXPECT_TRUE(s.Display().Windows().empty());
-  EXPECT_EQ(s.Display().Ticks(), 0);
+  EXPECT_EQ(s.Ticks(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,13 +1,25 @@
-// The walk as the user sees it, tick by tick, on screens of several widths.
+// The walk as the user sees it, tick by tick, on screens of several widths, and on a display
+// that has nothing but a screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "app/session.h"
+#include "child_process.h"
+#include "display/display.h"
 #include "gdi/screen_dc.h"
 #include "kernel/resources.h"
+#include "kernel_test_support.h"
 #include "scenario.h"
+#include "scripted_input.h"
+#include "skeleton.h"
+#include "temp_dir.h"
+#include "user/frame_observer.h"
+#include "user/message_queue.h"
 
 namespace {
 
@@ -80,8 +92,9 @@ void ExpectPicture(const Scenario& s, int left, int tick) {
 }
 
 // The frame's non-key pixels stand with its right column at left - 1 and its bottom row on the
-// screen's bottom row.
-void ExpectFrame(const Scenario& s, const char* name, int left, int tick) {
+// screen's bottom row, on a screen with Height() and Pixel(x, y).
+template <class Shown>
+void ExpectFrame(const Shown& s, const char* name, int left, int tick) {
   const Frame& frame = FrameNamed(name);
   int x0 = left - kFrameWidth;
   int y0 = s.Height() - kFrameHeight;
@@ -215,9 +228,74 @@ TEST(Walk, StepsLeakNoGdiObjects) {
 TEST(Walk, AWholeRunEndsWithTheObjectsItBeganWith) {
   Scenario s(320, 200);
   platform::gdi::ObjectCounts before = platform::gdi::LiveObjects();
-  s.Display().At(3000, [&] { s.Display().Key(0x41, 'a'); });
+  s.Display().At(3000, [&] { scripted_input::Key(s.Display(), 'A', 'a'); });
   EXPECT_EQ(s.Run("/s"), 0);
   EXPECT_EQ(platform::gdi::LiveObjects(), before);
+}
+
+// A backend that implements nothing but the screen: its size, and Present, whose pixels it
+// keeps. Everything else is the defaults': the virtual clock, no input, no windows of its own.
+class ScreenOnly final : public platform::display::Display {
+ public:
+  ScreenOnly(int width, int height)
+      : width_(width), height_(height), shown_(static_cast<size_t>(width) * height) {}
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void Present(const std::uint32_t* pixels, const Rect& changed) override {
+    const Rect r = changed.Intersect(Rect{0, 0, width_, height_});
+    for (int y = r.top; y < r.bottom; ++y) {
+      const size_t row = static_cast<size_t>(y) * width_;
+      std::copy(pixels + row + r.left, pixels + row + r.right, shown_.begin() + row + r.left);
+    }
+  }
+
+  std::uint32_t Pixel(int x, int y) const { return shown_[static_cast<size_t>(y) * width_ + x]; }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> shown_;
+};
+
+// Looks at what the backend was shown after each tick, and ends the run after the last one.
+class WalkOnScreenOnly : public platform::user::FrameObserver {
+ public:
+  WalkOnScreenOnly(const ScreenOnly& screen, int lastTick) : screen_(screen), lastTick_(lastTick) {}
+
+  void TickDone(int tick) override {
+    const int left = PictureLeft(screen_.Width(), tick);
+    if (const char* name = FrameForRemainder(left % 4)) ExpectFrame(screen_, name, left, tick);
+    for (int y = kPromptRect.top; y < kPromptRect.bottom && !prompt_; ++y) {
+      for (int x = kPromptRect.left; x < kPromptRect.right; ++x)
+        prompt_ |= screen_.Pixel(x, y) != 0;
+    }
+    checked_ = tick;
+    if (tick == lastTick_) platform::user::EndProgram(scenario::kStopped);
+  }
+
+  int checked() const { return checked_; }
+  bool prompt() const { return prompt_; }
+
+ private:
+  const ScreenOnly& screen_;
+  int lastTick_;
+  int checked_ = 0;
+  bool prompt_ = false;
+};
+
+TEST(Walk, ShowsOnABackendWithNothingButAScreen) {
+  test_support::TempDir windir;
+  kernel_test::ScopedEnv windirVariable("QUARBEL_WINDIR", windir.path().c_str());
+  // The saver's globals start at 0 in a new process only.
+  if (!child_process::ContinueTestInChild()) return;
+  auto display = std::make_unique<ScreenOnly>(640, 480);
+  WalkOnScreenOnly walk(*display, 40);
+  platform::app::Session session(std::move(display));
+  session.Observe(walk);
+  EXPECT_EQ(session.Run("/s", WinMain), scenario::kStopped);
+  EXPECT_EQ(walk.checked(), 40);
+  EXPECT_TRUE(walk.prompt()) << "the prompt at the top left";
 }
 
 }  // namespace

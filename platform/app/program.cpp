@@ -60,9 +60,10 @@ int Main(int argc, char** argv, WinMainProc winMain) {
     if (!desktop) return UsageError(error);
     auto headless = std::make_unique<display::HeadlessDisplay>(options.width, options.height,
                                                                std::move(*desktop));
-    RecordFrames(*headless, options.record, options.frames);
-    std::unique_ptr<display::Display> display = std::move(headless);
-    return RunProgram(std::move(display), options.commandLine, winMain);
+    Recorder recorder(*headless, options.record, options.frames);
+    Session session(std::move(headless));
+    session.Observe(recorder);
+    return session.Run(options.commandLine, winMain);
   }
   if (options.hack) {
     // xscreensaver runs one hack on each screen, and restarts one that ends at once.

@@ -1,28 +1,25 @@
 #include "app/recorder.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/png.h"
 #include "user/message_queue.h"
-#include "user/timers.h"
 
 namespace platform::app {
 
-void RecordFrames(display::HeadlessDisplay& display, std::string directory, int ticks) {
-  display.OnFrame([&display, directory, ticks](int tick) {
-    char name[32];
-    std::snprintf(name, sizeof(name), "/frame-%04d.png", tick);
-    if (!WritePng(directory + name, display.Width(), display.Height(), display.Shown().data())) {
-      std::fprintf(stderr, "quarbel: cannot write %s%s\n", directory.c_str(), name);
-      user::EndProgram(1);
-    } else if (tick >= ticks) {
-      user::EndProgram(0);
-    }
-  });
-  // A program that waits with no timer still gets its frames, one every tick of the clock.
-  display.OnIdle([&display] {
-    display.At(display.Now() + user::kTimerResolutionMs, [&display] { display.TickDone(); });
-  });
+Recorder::Recorder(const display::HeadlessDisplay& display, std::string directory, int ticks)
+    : display_(display), directory_(std::move(directory)), ticks_(ticks) {}
+
+void Recorder::Write(int tick) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "/frame-%04d.png", tick);
+  if (!WritePng(directory_ + name, display_.Width(), display_.Height(), display_.Shown().data())) {
+    std::fprintf(stderr, "quarbel: cannot write %s%s\n", directory_.c_str(), name);
+    user::EndProgram(1);
+  } else if (tick >= ticks_) {
+    user::EndProgram(0);
+  }
 }
 
 }  // namespace platform::app

@@ -3,11 +3,21 @@
 #include <cstdint>
 #include <optional>
 
-#include "kernel/module_definition.h"
 #include "kernel/profile_read.h"
+#include "qombix.h"
 #include "windows.h"
 
 namespace platform::app {
+namespace {
+
+// A string of the program's string table, as the saver loads it.
+std::string ProgramString(UINT id) {
+  char text[256];
+  LoadString(HINSTANCE(), id, text, sizeof(text));
+  return text;
+}
+
+}  // namespace
 
 bool SaverCommandLine(const std::string& commandLine) {
   for (const char* text : {"/s", "-s", "s"}) {
@@ -16,14 +26,12 @@ bool SaverCommandLine(const std::string& commandLine) {
   return false;
 }
 
+std::string SettingsFile() { return ProgramString(IDS_INIFILE); }
+
 bool PasswordProtected() {
-  constexpr std::string_view kPrefix = "SCRNSAVE :";
-  std::string name = kernel::ProgramModuleDefinition().description;
-  if (name.starts_with(kPrefix)) name.erase(0, kPrefix.size());
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  const std::string section = "ScreenSaver." + name;
-  const std::optional<std::uint16_t> flag =
-      kernel::ReadProfileInt(kSettingsFile, section, "PWProtected", 0);
+  const std::string section = ProgramString(IDS_APPNAME);
+  const std::string key = ProgramString(IDS_ISPASSWORD);
+  const std::optional<std::uint16_t> flag = kernel::ReadProfileInt(SettingsFile(), section, key, 0);
   return !flag || *flag != 0;
 }
 

@@ -9,13 +9,15 @@ namespace platform::app {
 // "/s", "-s" or "s" in any letter case, as the saver's WinMain compares it.
 bool SaverCommandLine(const std::string& commandLine);
 
-// The profile file of the saver's settings, in the Windows directory.
-inline constexpr const char* kSettingsFile = "control.ini";
+// The profile file of the saver's settings, in the Windows directory, as the saver's string
+// table names it (IDS_INIFILE: "control.ini").
+std::string SettingsFile();
 
-// The protection flag that the saver reads when it is asked to close: "PWProtected" in the
-// section "ScreenSaver.<name>" of kSettingsFile, the name being the one that the module's
-// description gives after "SCRNSAVE :", as the Control Panel lists it. Non-zero means on, and so
-// does a file that is there but cannot be read: a flag that cannot be read never counts as off.
+// The protection flag that the saver reads when it is asked to close, found where the saver
+// finds it: the section and the key that its string table names (IDS_APPNAME and
+// IDS_ISPASSWORD: "PWProtected" in "ScreenSaver.Quarbel") in SettingsFile(). Non-zero means on,
+// and so does a file that is there but cannot be read: a flag that cannot be read never counts
+// as off.
 bool PasswordProtected();
 
 }  // namespace platform::app

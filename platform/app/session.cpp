@@ -8,6 +8,7 @@
 
 #include "app/saver_mode.h"
 #include "base/exit_status.h"
+#include "display/null_display.h"
 #include "kernel/instance_lock.h"
 #include "kernel/profile_read.h"
 #include "kernel/resources.h"
@@ -28,16 +29,14 @@ bool MemorySurfacesForced() {
 
 }  // namespace
 
-Session::Session()
-    : gdi_(std::make_unique<gdi::GdiState>()),
-      user_(std::make_unique<user::UserState>()),
-      previousDisplay_(display::Display::MakeCurrent(nullptr)),
-      previousGdi_(gdi::GdiState::MakeCurrent(gdi_.get())),
-      previousUser_(user::UserState::MakeCurrent(user_.get())) {}
+Session::Session() : Session(std::make_unique<display::NullDisplay>(640, 480)) {}
 
-Session::Session(std::unique_ptr<display::Display> display) : Session() {
-  display_ = std::move(display);
-  display::Display::MakeCurrent(display_.get());
+Session::Session(std::unique_ptr<display::Display> display)
+    : display_(std::move(display)),
+      gdi_(std::make_unique<gdi::GdiState>()),
+      user_(std::make_unique<user::UserState>(*display_)),
+      previousGdi_(gdi::GdiState::MakeCurrent(gdi_.get())),
+      previousUser_(user::UserState::MakeCurrent(user_.get())) {
   gdi::Screen::Init(display_->Width(), display_->Height(), display_->Framebuffer(),
                     MemorySurfacesForced() ? nullptr : display_->DisplaySurfaces());
 }
@@ -48,9 +47,9 @@ Session::~Session() {
   user::UserState::MakeCurrent(previousUser_);
   gdi_.reset();
   gdi::GdiState::MakeCurrent(previousGdi_);
-  display_.reset();
-  display::Display::MakeCurrent(previousDisplay_);
 }
+
+void Session::Observe(user::FrameObserver& observer) { user_->frameObservers.push_back(&observer); }
 
 int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances instances,
                  const BeforeSaver& beforeSaver) {
@@ -61,7 +60,7 @@ int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances 
   std::unique_ptr<kernel::ProfileSnapshot> settings;
   if (saver && instances == Instances::One) {
     std::string error;
-    settings = kernel::ProfileSnapshot::Take(kSettingsFile, error);
+    settings = kernel::ProfileSnapshot::Take(SettingsFile(), error);
     if (!settings) {
       std::fprintf(stderr, "quarbel: cannot read the settings: %s\n", error.c_str());
       return kStatusCouldNotLock;
@@ -72,14 +71,10 @@ int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances 
     lock.emplace(saver ? kernel::InstanceMode::Saver : kernel::InstanceMode::Configuration);
   }
   const bool another = lock && lock->AnotherInstanceRunning();
-  if (saver && !another && beforeSaver && display_ && !beforeSaver(*display_)) {
-    return kStatusCouldNotLock;
-  }
-  if (display_) {
-    display_->CaptureScreen(gdi::Screen::Get().Pixels());
-    gdi::ArgbImage icon = gdi::IconArgb(kernel::FindProgramIconImage());
-    display_->SetProgramIcon({icon.width, icon.height, std::move(icon.pixels)});
-  }
+  if (saver && !another && beforeSaver && !beforeSaver(*display_)) return kStatusCouldNotLock;
+  display_->CaptureScreen(gdi::Screen::Get().Pixels());
+  gdi::ArgbImage icon = gdi::IconArgb(kernel::FindProgramIconImage());
+  display_->SetProgramIcon({icon.width, icon.height, std::move(icon.pixels)});
   user::KeepDesktop();
   user::RegisterControlClasses();
 

@@ -1,7 +1,7 @@
-// A run of the program: the display, GDI's state and the window manager's, made the current
-// ones for as long as the session lives. When it ends, the windows still there are destroyed,
-// the objects still alive freed, and whatever was current before is current again; nothing of
-// the platform outlives it.
+// A run of the program: the display, GDI's state and the window manager's, which holds the
+// display; the states are the current ones for as long as the session lives. When it ends, the
+// windows still there are destroyed, the objects still alive freed, and whatever was current before
+// is current again; nothing of the platform outlives it.
 #pragma once
 
 #include <functional>
@@ -27,7 +27,7 @@ using BeforeSaver = std::function<bool(display::Display&)>;
 
 class Session {
  public:
-  // Without a display: GDI and windows in memory only.
+  // On the null display: a 640x480 screen that shows nothing, with no input.
   Session();
   // The screen is the display's: it holds what the display showed at start, and the desktop.
   explicit Session(std::unique_ptr<display::Display> display);
@@ -35,9 +35,13 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // Tells `observer` of the frames of the run from now on; it must outlive the run.
+  void Observe(user::FrameObserver& observer);
+
   // Runs the program with the command line until WinMain returns, then lets go of the icons it
-  // loaded; the status with which the platform ended it, if it did (the display lost, the
-  // recording done, a frame not written), else WinMain's result. The screen is captured once
+  // loaded; the status with which the platform ended it, if it did (the display lost, a wait for
+  // input that would never end, the recording done, a frame not written), else WinMain's
+  // result. The screen is captured once
   // the instance lock is taken and `beforeSaver` has agreed, so that a saver that cannot lock
   // shows nothing. A saver (Instances::One) holds a snapshot of its settings for the whole run,
   // and ends with kStatusCouldNotLock, showing nothing, when it cannot read them at all.
@@ -48,7 +52,6 @@ class Session {
   std::unique_ptr<display::Display> display_;
   std::unique_ptr<gdi::GdiState> gdi_;
   std::unique_ptr<user::UserState> user_;
-  display::Display* previousDisplay_;
   gdi::GdiState* previousGdi_;
   user::UserState* previousUser_;
 };

@@ -154,18 +154,8 @@ class EventSource {
   std::uint32_t virtualNow_ = 0;
 };
 
-class Display : public Screen, public WindowHost, public InputDevices, public EventSource {
- public:
-  // Called once the first window has been shown and erased, and after each timer tick's
-  // message has been handled.
-  virtual void FirstFrameShown() {}
-  virtual void TickDone() {}
-
-  // Makes the display, which the program's session owns, the current one (nullptr: none) and
-  // returns the one that was.
-  static Display* MakeCurrent(Display* display);
-  static Display& Get();
-  static bool Installed();
-};
+// A display plays all four roles; the program's session owns it and the window manager holds it
+// for as long as the session lives.
+class Display : public Screen, public WindowHost, public InputDevices, public EventSource {};
 
 }  // namespace platform::display

@@ -1,6 +1,7 @@
 #include "gdi/gdi_state.h"
 
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace platform::gdi {
@@ -9,7 +10,10 @@ GdiState* current = nullptr;
 }  // namespace
 
 GdiState& GdiState::Current() {
-  if (current == nullptr) throw std::logic_error("no program is running");
+  if (current == nullptr) {
+    std::fputs("quarbel: GDI was asked for its state with no program running\n", stderr);
+    std::abort();
+  }
   return *current;
 }
 

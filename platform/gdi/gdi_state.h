@@ -25,7 +25,8 @@ struct GdiState {
   Screen screen;
   std::unique_ptr<ObjectTable> objects;  // made when first asked for
 
-  // The state of the running program; there must be one.
+  // The state of the running program. There must be one: asking without one is a fault of the
+  // platform's, which ends the process with a message.
   static GdiState& Current();
   // Makes `state` the current one (nullptr: none) and returns the one that was.
   static GdiState* MakeCurrent(GdiState* state);

@@ -160,10 +160,10 @@ void DeliverInput(const display::InputEvent& e) {
 }
 
 void CursorWindowChanged() {
-  if (!display::Display::Installed() || GetCapture()) return;
+  if (GetCapture()) return;
   int x = 0;
   int y = 0;
-  display::Display::Get().GetCursorPos(x, y);
+  UserState::Current().display.GetCursorPos(x, y);
   HWND target = WindowTable::Get().WindowAt(x, y);
   if (!target) return;
   LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELONG(x, y));

@@ -1,4 +1,29 @@
+// The run loop. Every wait of the program is a GetMessage: the saver's loop in WinMain, or a
+// modal one (the dialog manager's, the system menu's, a caption drag's); each one runs Next,
+// which brings the screen up to date (Flush), waits (PumpInput, Wait) and takes a message (Take).
+//
+// An input event, from the display to the saver:
+//   Display::WaitForInput (x11: ReadEvents, Handle, Queue; headless: Inject or an action of At)
+//   -> PumpInput -> DeliverInput (input.cpp: shift state, capture, the window under the cursor,
+//   double clicks) -> PostInput -> TakeInput (a key goes to the focus) -> GetMessage
+//   -> TranslateMessage (WM_CHAR) -> DispatchMessage, or IsDialogMessage in a dialog
+//   -> DefScreenSaverProc (shell/skeleton.cpp), which ends the saver or asks for the password.
+// A timer tick, from the clock to the saver:
+//   SetTimer (timers.cpp) -> NextTimerDue, the deadline of Wait -> Display::WaitForInput returns
+//   once the clock has reached it -> TakeTimer: WM_TIMER -> ScreenSaverProc (saver/trakko.cpp)
+//   -> DoGraphic draws one step through GDI, whose drawing marks what it changed on the screen
+//   (gdi::Screen::MarkDirty) or is drawn by the display on its own surfaces.
+// A frame, from the saver to the display and back:
+//   the next Flush -> Display::Present of each changed part -> FrameObserver::FirstFrameShown
+//   once the first window has been shown and erased, FrameObserver::TickDone after each tick's
+//   WM_TIMER -> the recorder writes a PNG, a test looks at the screen, either may EndProgram
+//   -> WM_QUIT from the next GetMessage -> WinMain returns to Session::Run. While the program waits
+//   with no timer, an observer that asks for idle ticks (the recorder of a dialog) has Wait end
+//   after one timer tick of the clock, which counts as a tick.
 #include "user/message_queue.h"
+
+#include <algorithm>
+#include <vector>
 
 #include "gdi/screen_dc.h"
 #include "user/input.h"
@@ -16,6 +41,15 @@ bool InRange(UINT message, UINT first, UINT last) {
 }
 
 bool ForWindow(HWND hwnd, HWND filter) { return !filter || IsWithin(hwnd, filter); }
+
+// A copy, since an observer may register another.
+std::vector<FrameObserver*> Observers() { return UserState::Current().frameObservers; }
+
+bool IdleTicksWanted() {
+  const std::vector<FrameObserver*>& observers = UserState::Current().frameObservers;
+  return std::any_of(observers.begin(), observers.end(),
+                     [](const FrameObserver* observer) { return observer->WantsIdleTicks(); });
+}
 
 }  // namespace
 
@@ -39,9 +73,7 @@ void MessageQueue::PostQuit(int code) {
   quitCode_ = code;
 }
 
-DWORD MessageQueue::Now() const {
-  return display::Display::Installed() ? display::Display::Get().Now() : 0;
-}
+DWORD MessageQueue::Now() const { return UserState::Current().display.Now(); }
 
 bool MessageQueue::TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT first, UINT last) {
   for (auto it = queue.begin(); it != queue.end(); ++it) {
@@ -111,7 +143,7 @@ bool MessageQueue::Take(MSG& msg, HWND filter, UINT first, UINT last) {
 
 void MessageQueue::Flush() {
   gdi::Screen& screen = gdi::Screen::Get();
-  display::Display& d = display::Display::Get();
+  display::Display& d = UserState::Current().display;
   Region dirty = screen.TakeDirty();
   for (const Rect& part : dirty.Rects()) d.Present(screen.Pixels(), part);
   if (Ending()) return;
@@ -127,24 +159,35 @@ void MessageQueue::Flush() {
     }
     if (shown && !painting) {
       firstFrameShown_ = true;
-      d.FirstFrameShown();
+      for (FrameObserver* observer : Observers()) observer->FirstFrameShown();
     }
   }
   if (tickPending_) {
     tickPending_ = false;
-    d.TickDone();
+    ++ticks_;
+    for (FrameObserver* observer : Observers()) observer->TickDone(ticks_);
   }
 }
 
 void MessageQueue::PumpInput(std::optional<std::uint32_t> deadline) {
   if (Ending()) return;
   std::vector<display::InputEvent> events;
-  display::Display& display = display::Display::Get();
+  display::Display& display = UserState::Current().display;
   if (!display.WaitForInput(deadline, events)) {
     EndProgram(display.EndStatus());
     return;
   }
   for (const display::InputEvent& e : events) DeliverInput(e);
+}
+
+void MessageQueue::Wait() {
+  std::optional<std::uint32_t> deadline = NextTimerDue();
+  const bool idleTick = !deadline && IdleTicksWanted();
+  if (idleTick) deadline = Now() + kTimerResolutionMs;
+  PumpInput(deadline);
+  if (idleTick && !Ending() && static_cast<std::int32_t>(Now() - *deadline) >= 0) {
+    tickPending_ = true;
+  }
 }
 
 void MessageQueue::Next(MSG& msg, HWND filter, UINT first, UINT last) {
@@ -158,7 +201,7 @@ void MessageQueue::Next(MSG& msg, HWND filter, UINT first, UINT last) {
       return;
     }
     Flush();
-    PumpInput(NextTimerDue());
+    Wait();
     if (Take(msg, filter, first, last)) return;
   }
 }

@@ -1,12 +1,11 @@
 // System metrics and colours of a VGA screen with Windows 3.1's default colour scheme.
-#include "display/display.h"
+#include "user/user_state.h"
 #include "windows.h"
 
-using platform::display::Display;
-
 int GetSystemMetrics(int nIndex) {
-  int cx = Display::Installed() ? Display::Get().Width() : 640;
-  int cy = Display::Installed() ? Display::Get().Height() : 480;
+  const platform::display::Display& display = platform::user::UserState::Current().display;
+  const int cx = display.Width();
+  const int cy = display.Height();
   switch (nIndex) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:

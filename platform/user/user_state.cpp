@@ -1,6 +1,7 @@
 #include "user/user_state.h"
 
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace platform::user {
@@ -9,7 +10,11 @@ UserState* current = nullptr;
 }  // namespace
 
 UserState& UserState::Current() {
-  if (current == nullptr) throw std::logic_error("no program is running");
+  if (current == nullptr) {
+    std::fputs("quarbel: the window manager was asked for its state with no program running\n",
+               stderr);
+    std::abort();
+  }
   return *current;
 }
 

@@ -172,9 +172,9 @@ void WindowTable::InvalidateScreen(const Region& area) {
 }
 
 void TellDisplay(const Window& w) {
-  if (w.Child() || !display::Display::Installed()) return;
+  if (w.Child()) return;
   const std::string className = w.cls ? w.cls->name : std::string();
-  display::Display::Get().UpdateWindow(
+  UserState::Current().display.UpdateWindow(
       display::TopLevelWindow{.id = w.hwnd.value,
                               .bounds = w.rect,
                               .title = w.text,

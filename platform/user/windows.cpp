@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/display.h"
 #include "user/desktop.h"
 #include "user/far_pointer.h"
 #include "user/focus.h"
 #include "user/input.h"
 #include "user/system_menu.h"
 #include "user/timers.h"
+#include "user/user_state.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -74,7 +74,7 @@ void DestroyTree(HWND hwnd) {
   ForgetSystemMenu(hwnd);
   bool topLevel = table.Find(hwnd) != nullptr && !table.Find(hwnd)->Child();
   table.Remove(hwnd);
-  if (topLevel && display::Display::Installed()) display::Display::Get().DestroyWindow(hwnd.value);
+  if (topLevel) UserState::Current().display.DestroyWindow(hwnd.value);
 }
 
 // A window's content is not kept when it moves, so it is always drawn anew there. `to` is in
@@ -216,9 +216,8 @@ BOOL ShowWindow(HWND hwnd, int nCmdShow) {
     w->style |= WS_VISIBLE;
     table.InvalidateScreen(Covered(*w));
     TellDisplay(*w);
-    if (!w->Child() && !w->owner && (w->exStyle & WS_EX_TOPMOST) != 0 &&
-        display::Display::Installed()) {
-      display::Display::Get().GrabInput();
+    if (!w->Child() && !w->owner && (w->exStyle & WS_EX_TOPMOST) != 0) {
+      UserState::Current().display.GrabInput();
     }
   }
   bool activate =

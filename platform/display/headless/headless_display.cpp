@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 namespace platform::display {
 
@@ -58,45 +57,21 @@ void HeadlessDisplay::SetCursorPos(int x, int y) {
 
 bool HeadlessDisplay::WaitForInput(std::optional<std::uint32_t> deadline,
                                    std::vector<InputEvent>& events) {
-  for (;;) {
-    if (!pending_.empty()) {
-      events.insert(events.end(), pending_.begin(), pending_.end());
-      pending_.clear();
-      idled_ = false;
-      return true;
-    }
-    auto next = actions_.begin();
-    if (next != actions_.end() && (!deadline || next->first <= *deadline)) {
-      idled_ = false;
-      now_ = std::max(now_, next->first);
-      std::function<void()> action = std::move(next->second);
-      actions_.erase(next);
-      action();
-      // What the action posted or changed is handled before the next one runs.
-      return true;
-    }
-    if (deadline) {
-      idled_ = false;
-      now_ = std::max(now_, *deadline);
-      return true;
-    }
-    if (!onIdle_) throw std::logic_error("the program waits for input that never comes");
-    if (idled_) throw std::logic_error("the idle handler gave the program nothing to do");
-    idled_ = true;
-    const size_t before = actions_.size() + pending_.size();
-    onIdle_();
-    // A handler that scheduled nothing has ended the program, which looks at its queue again.
-    if (actions_.size() + pending_.size() == before) return true;
+  if (!pending_.empty()) {
+    events.insert(events.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    return true;
   }
-}
-
-void HeadlessDisplay::FirstFrameShown() {
-  if (onFrame_) onFrame_(0);
-}
-
-void HeadlessDisplay::TickDone() {
-  ++ticks_;
-  if (onFrame_) onFrame_(ticks_);
+  auto next = actions_.begin();
+  if (next != actions_.end() && (!deadline || next->first <= *deadline)) {
+    virtualNow_ = std::max(virtualNow_, next->first);
+    std::function<void()> action = std::move(next->second);
+    actions_.erase(next);
+    action();
+    // What the action posted or changed is handled before the next one runs.
+    return true;
+  }
+  return EventSource::WaitForInput(deadline, events);
 }
 
 void HeadlessDisplay::At(std::uint32_t time, std::function<void()> action) {
@@ -104,67 +79,20 @@ void HeadlessDisplay::At(std::uint32_t time, std::function<void()> action) {
 }
 
 void HeadlessDisplay::Inject(const InputEvent& event) {
-  switch (event.kind) {
-    case InputEvent::Kind::KeyDown:
-    case InputEvent::Kind::KeyUp: {
-      bool down = event.kind == InputEvent::Kind::KeyDown;
-      if (event.vk == 0x10) keys_.shift = down;
-      if (event.vk == 0x11) keys_.control = down;
-      if (event.vk == 0x12) keys_.alt = down;
-      break;
-    }
-    case InputEvent::Kind::MouseMove:
-    case InputEvent::Kind::ButtonDown:
-    case InputEvent::Kind::ButtonUp:
-      cursorX_ = std::clamp(event.x, 0, width_ - 1);
-      cursorY_ = std::clamp(event.y, 0, height_ - 1);
-      break;
-    default:
-      break;
-  }
   InputEvent e = event;
   if (e.kind == InputEvent::Kind::MouseMove || e.kind == InputEvent::Kind::ButtonDown ||
       e.kind == InputEvent::Kind::ButtonUp) {
+    cursorX_ = std::clamp(e.x, 0, width_ - 1);
+    cursorY_ = std::clamp(e.y, 0, height_ - 1);
     e.x = cursorX_;
     e.y = cursorY_;
   }
   pending_.push_back(e);
 }
 
-void HeadlessDisplay::Key(std::uint16_t vk, unsigned char ch) {
-  InputEvent down;
-  down.kind = InputEvent::Kind::KeyDown;
-  down.vk = vk;
-  down.ch = ch;
-  Inject(down);
-  InputEvent up;
-  up.kind = InputEvent::Kind::KeyUp;
-  up.vk = vk;
-  Inject(up);
-}
-
-void HeadlessDisplay::MoveMouse(int x, int y) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseMove;
-  e.x = x;
-  e.y = y;
-  Inject(e);
-}
-
 void HeadlessDisplay::MoveCursorUnseen(int x, int y) {
   cursorX_ = std::clamp(x, 0, width_ - 1);
   cursorY_ = std::clamp(y, 0, height_ - 1);
-}
-
-void HeadlessDisplay::Click(int x, int y, int button) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::ButtonDown;
-  e.button = button;
-  e.x = x;
-  e.y = y;
-  Inject(e);
-  e.kind = InputEvent::Kind::ButtonUp;
-  Inject(e);
 }
 
 }  // namespace platform::display

@@ -11,6 +11,7 @@ bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
   for (;;) {
     ReadEvents();
     if (connection_->Lost()) return false;
+    KeepServerSaverOff();
     if (!queued_.empty()) {
       events.insert(events.end(), queued_.begin(), queued_.end());
       queued_.clear();

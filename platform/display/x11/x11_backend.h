@@ -51,10 +51,11 @@ class X11Backend final : public Display {
                     std::vector<InputEvent>& events) override;
   int EndStatus() const override { return kStatusDisplayLost; }
 
-  // Saver mode keeps the server's own screen saver from starting over the program's.
-  void TickDone() override;
-
  private:
+  // Saver mode keeps the server's own screen saver from starting over the program's: called at
+  // each wait, it tells the server of activity about once a second while a saver window shows.
+  void KeepServerSaverOff();
+
   XWindow* Find(std::uint32_t id);
   XWindow* FindX(Window xid);
   std::uint32_t IdOf(Window xid);
@@ -121,6 +122,7 @@ class X11Backend final : public Display {
   std::uint32_t focusWanted_ = 0;    // a window that should have the focus and does not yet
   Time userTime_ = CurrentTime;      // the user's last key or click in the program
   bool cursorHidden_ = false;
+  std::uint32_t nextServerSaverReset_ = 0;
 
   bool grabWanted_ = false;
   InputGrabs grabs_;
