@@ -170,7 +170,7 @@ class DisplaySurfacesTest : public ::testing::Test {
     setenv("DISPLAY", server_.name().c_str(), 1);
     unsetenv("QUARBEL_MEMORY_SURFACES");
     std::string error;
-    std::unique_ptr<Display> display = platform::display::CreateX11Display(error);
+    std::unique_ptr<Display> display = platform::display::x11::OpenDisplay({}, error);
     ASSERT_TRUE(display) << error;
     Display& d = *display;
     session_ = std::make_unique<platform::app::Session>(std::move(display));
@@ -306,7 +306,7 @@ TEST(DisplaySurfacesOnOtherDepths, ADisplayOfAnotherPixelFormatDrawsNothingItsel
   ASSERT_TRUE(server.Running()) << server.error();
   setenv("DISPLAY", server.name().c_str(), 1);
   std::string error;
-  std::unique_ptr<Display> display = platform::display::CreateX11Display(error);
+  std::unique_ptr<Display> display = platform::display::x11::OpenDisplay({}, error);
   ASSERT_TRUE(display) << error;
   EXPECT_EQ(display->DisplaySurfaces(), nullptr);
 }

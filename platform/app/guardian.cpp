@@ -13,7 +13,8 @@
 #include <string>
 
 #include "base/exit_status.h"
-#include "display/x11/lock_cover.h"
+#include "display/lock_cover.h"
+#include "display/open_display.h"
 
 namespace platform::app {
 namespace {
@@ -29,7 +30,7 @@ bool Final(int status) {
 }
 
 // Serves the child's requests for the grabs until it ends; its wait status.
-int Watch(pid_t child, int link, display::x11::LockCover& cover) {
+int Watch(pid_t child, int link, display::LockCover& cover) {
   const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   for (;;) {
     int status = 0;
@@ -64,7 +65,7 @@ void GrabHandover::Take() {
 
 int RunGuarded(const std::function<int(GrabHandover*)>& program) {
   std::string error;
-  std::unique_ptr<display::x11::LockCover> cover = display::x11::LockCover::Open(error);
+  std::unique_ptr<display::LockCover> cover = display::OpenLockCover(error);
   int link[2];
   if (cover == nullptr || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, link) != 0) {
     return program(nullptr);

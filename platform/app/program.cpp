@@ -10,7 +10,7 @@
 #include "app/saver_mode.h"
 #include "base/exit_status.h"
 #include "display/headless/headless_display.h"
-#include "display/x11/x11_display.h"
+#include "display/open_display.h"
 
 namespace platform::app {
 namespace {
@@ -26,10 +26,10 @@ BeforeSaver LockFirst(GrabHandover* handover) {
   };
 }
 
-int RunOnX(const Options& options, WinMainProc winMain, GrabHandover* handover,
-           bool protectedSaver) {
+int RunOnDisplay(const Options& options, WinMainProc winMain, GrabHandover* handover,
+                 bool protectedSaver) {
   std::string error;
-  std::unique_ptr<display::Display> display = display::CreateX11Display(error);
+  std::unique_ptr<display::Display> display = display::OpenDisplay({}, error);
   if (!display) {
     std::fprintf(stderr, "quarbel: %s\n", error.c_str());
     return kStatusNoDisplay;
@@ -69,7 +69,7 @@ int Main(int argc, char** argv, WinMainProc winMain) {
     // xscreensaver runs one hack on each screen, and restarts one that ends at once.
     std::string error;
     std::unique_ptr<display::Display> display =
-        display::CreateX11HackDisplay(options.hack->window, error);
+        display::OpenDisplay({.hackWindow = options.hack->window}, error);
     if (!display) {
       std::fprintf(stderr, "quarbel: %s\n", error.c_str());
       return kStatusNoDisplay;
@@ -79,9 +79,9 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   // A protected saver runs under a guardian that keeps the screen locked should it crash.
   if (SaverCommandLine(options.commandLine) && PasswordProtected()) {
     return RunGuarded(
-        [&](GrabHandover* handover) { return RunOnX(options, winMain, handover, true); });
+        [&](GrabHandover* handover) { return RunOnDisplay(options, winMain, handover, true); });
   }
-  return RunOnX(options, winMain, nullptr, false);
+  return RunOnDisplay(options, winMain, nullptr, false);
 }
 
 }  // namespace platform::app

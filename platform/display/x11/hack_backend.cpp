@@ -11,8 +11,7 @@ namespace platform::display::x11 {
 HackBackend::HackBackend(std::unique_ptr<XConnection> connection)
     : connection_(std::move(connection)),
       width_(connection_->width()),
-      height_(connection_->height()),
-      start_(std::chrono::steady_clock::now()) {
+      height_(connection_->height()) {
   ::Display* display = connection_->display();
   // Only what a window's other clients may ask for: button presses are xscreensaver's.
   XSelectInput(display, connection_->target(), ExposureMask | StructureNotifyMask);
@@ -28,12 +27,6 @@ HackBackend::HackBackend(std::unique_ptr<XConnection> connection)
 }
 
 HackBackend::~HackBackend() = default;
-
-std::uint32_t HackBackend::Now() const {
-  const auto elapsed = std::chrono::steady_clock::now() - start_;
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
 
 void HackBackend::CaptureScreen(std::uint32_t* pixels) {
   if (image_ && GetImage(*connection_, *image_, signals_)) {
@@ -59,12 +52,8 @@ bool HackBackend::WaitForInput(std::optional<std::uint32_t> deadline, std::vecto
   for (;;) {
     ReadEvents();
     if (connection_->Lost() || targetGone_ || signals_.Received()) return false;
-    int timeout = -1;
-    if (deadline) {
-      const auto left = static_cast<std::int32_t>(*deadline - Now());
-      if (left <= 0) return true;
-      timeout = left;
-    }
+    const int timeout = clock_.Until(deadline);
+    if (timeout == 0) return true;
     connection_->Await(timeout, signals_.fd());
   }
 }

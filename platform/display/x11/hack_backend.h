@@ -1,14 +1,15 @@
 // The Display of an xscreensaver hack: the program draws into a window that another program
 // made (xscreensaver's, or the preview in its settings), whose size, visual and depth are the
 // screen's. It creates no window of its own, never grabs or moves the pointer and reports no
-// input or focus: input belongs to xscreensaver, which ends the hack with a signal.
+// input or focus (the display's defaults): input belongs to xscreensaver, which ends the hack with
+// a signal.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <optional>
 
 #include "display/display.h"
+#include "display/real_clock.h"
 #include "display/x11/frame_image.h"
 #include "display/x11/termination_signals.h"
 #include "display/x11/x_connection.h"
@@ -30,21 +31,7 @@ class HackBackend final : public Display {
   void CaptureScreen(std::uint32_t* pixels) override;
   void Present(const std::uint32_t* pixels, const Rect& changed) override;
 
-  void UpdateWindow(const TopLevelWindow&) override {}
-  void DestroyWindow(std::uint32_t) override {}
-  void GrabInput() override {}
-  // A hack draws into another program's window: the input is that program's to hold.
-  bool LockInput(std::string& error) override {
-    error = "a hack holds no input";
-    return false;
-  }
-
-  void GetCursorPos(int& x, int& y) override { x = y = 0; }
-  void SetCursorPos(int, int) override {}
-  void ShowCursor(bool) override {}
-  KeyState Keys() const override { return {}; }
-
-  std::uint32_t Now() const override;
+  std::uint32_t Now() const override { return clock_.Now(); }
   bool WaitForInput(std::optional<std::uint32_t> deadline,
                     std::vector<InputEvent>& events) override;
   int EndStatus() const override;
@@ -61,7 +48,7 @@ class HackBackend final : public Display {
   // None when the window's visual is one whose pixels the program cannot make.
   std::optional<FrameImage> image_;
   TerminationSignals signals_;
-  std::chrono::steady_clock::time_point start_;
+  RealClock clock_;
   Rect exposed_;
   bool targetGone_ = false;
 };

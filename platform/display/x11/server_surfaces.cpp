@@ -35,7 +35,7 @@ Region Minus(Region region, const Region& hole) {
 }  // namespace
 
 ServerSurfaces::ServerSurfaces(XConnection& connection, FrameImage& image,
-                               const std::vector<std::unique_ptr<XWindow>>& windows)
+                               const WindowStack& windows)
     : connection_(connection),
       image_(image),
       windows_(windows),

@@ -10,6 +10,7 @@
 
 #include "display/surfaces.h"
 #include "display/x11/frame_image.h"
+#include "display/x11/window_stack.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/x_window.h"
 #include "display/x11/xlib.h"
@@ -18,9 +19,7 @@ namespace platform::display::x11 {
 
 class ServerSurfaces final : public Surfaces {
  public:
-  // `windows` are the program's windows, the topmost first.
-  ServerSurfaces(XConnection& connection, FrameImage& image,
-                 const std::vector<std::unique_ptr<XWindow>>& windows);
+  ServerSurfaces(XConnection& connection, FrameImage& image, const WindowStack& windows);
   ~ServerSurfaces() override;
   ServerSurfaces(const ServerSurfaces&) = delete;
   ServerSurfaces& operator=(const ServerSurfaces&) = delete;
@@ -74,7 +73,7 @@ class ServerSurfaces final : public Surfaces {
 
   XConnection& connection_;
   FrameImage& image_;
-  const std::vector<std::unique_ptr<XWindow>>& windows_;
+  const WindowStack& windows_;
   GC gc_;
   std::unordered_map<SurfaceId, ServerPixmap> pixmaps_;
   std::vector<ServerPixmap> free_;  // pixmaps of destroyed surfaces, for new ones of their size

@@ -1,9 +1,8 @@
-// What the program tells a window manager of its windows beyond title, class and size.
+#include "display/x11/window_hints.h"
+
 #include <X11/Xatom.h>
 
 #include <vector>
-
-#include "display/x11/x_window.h"
 
 namespace platform::display::x11 {
 namespace {
@@ -27,21 +26,22 @@ void SetIcon(::Display* display, Window window, Atom name, const ProgramIcon& ic
 
 }  // namespace
 
-void XWindow::SetManagerHints(const TopLevelWindow& window, Window owner, const ProgramIcon& icon) {
-  ::Display* display = connection_.display();
-  const Atoms& atoms = connection_.atoms();
+void SetManagerHints(const XConnection& connection, Window xid, const TopLevelWindow& window,
+                     Window owner, const ProgramIcon& icon) {
+  ::Display* display = connection.display();
+  const Atoms& atoms = connection.atoms();
   // The manager's close becomes the window's Close command instead of the end of the connection.
   Atom protocols[] = {atoms.wmDeleteWindow};
-  XSetWMProtocols(display, xid_, protocols, 1);
-  SetAtoms(display, xid_, atoms.netWmWindowType,
+  XSetWMProtocols(display, xid, protocols, 1);
+  SetAtoms(display, xid, atoms.netWmWindowType,
            {window.dialog ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal});
   if (owner != None) {
     // An owned window stays above its owner and goes with it; the program has one entry in a
     // task bar, that of its unowned window.
-    XSetTransientForHint(display, xid_, owner);
-    SetAtoms(display, xid_, atoms.netWmState, {atoms.netWmStateSkipTaskbar});
+    XSetTransientForHint(display, xid, owner);
+    SetAtoms(display, xid, atoms.netWmState, {atoms.netWmStateSkipTaskbar});
   }
-  SetIcon(display, xid_, atoms.netWmIcon, icon);
+  SetIcon(display, xid, atoms.netWmIcon, icon);
 }
 
 }  // namespace platform::display::x11

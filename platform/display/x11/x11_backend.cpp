@@ -2,7 +2,9 @@
 
 #include <X11/XKBlib.h>
 
-#include <algorithm>
+#include <tuple>
+
+#include "display/x11/window_places.h"
 
 namespace platform::display::x11 {
 
@@ -10,11 +12,9 @@ X11Backend::X11Backend(std::unique_ptr<XConnection> connection)
     : connection_(std::move(connection)),
       image_(*connection_),
       otherScreens_(connection_->display(), connection_->screen()),
-      start_(std::chrono::steady_clock::now()),
-      // Owner events: the program's own windows (the saver window, a dialog over it) get
-      // their input as usual; the rest comes to the root's grab, and no other program gets any.
-      grabs_(connection_->display(), connection_->root(), true,
-             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, None) {
+      windows_(*connection_),
+      focus_(*connection_),
+      grabs_(*connection_, clock_) {
   // A held key then comes as repeated key presses, without a release before each.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(connection_->display(), True, &detectable);
@@ -25,43 +25,40 @@ X11Backend::X11Backend(std::unique_ptr<XConnection> connection)
 
 X11Backend::~X11Backend() = default;
 
-std::uint32_t X11Backend::Now() const {
-  const auto elapsed = std::chrono::steady_clock::now() - start_;
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+void X11Backend::CaptureScreen(std::uint32_t* pixels) {
+  image_.ReadScreen();
+  image_.CopyOut(pixels);
 }
 
-XWindow* X11Backend::Find(std::uint32_t id) {
+void X11Backend::Present(const std::uint32_t* pixels, const Rect& changed) {
+  const Rect part = changed.Intersect({0, 0, Width(), Height()});
+  if (part.Empty()) return;
+  // A framebuffer that lives in the image is shown as it stands.
+  if (pixels != image_.Direct()) image_.CopyIn(pixels, part);
+  Show(part);
+  XFlush(connection_->display());
+}
+
+void X11Backend::Show(const Rect& r) {
+  const Region inImage = surfaces_ ? surfaces_->InImage(r) : Region(r);
   for (const auto& window : windows_) {
-    if (window->state().id == id) return window.get();
+    if (!window->mapped()) continue;
+    const Rect& bounds = window->state().bounds;
+    const Region parts = inImage.Intersect(bounds);
+    for (const Rect& part : parts.Rects()) {
+      image_.Show(window->xid(), part, bounds.left, bounds.top);
+    }
   }
-  return nullptr;
 }
 
-XWindow* X11Backend::FindX(Window xid) {
-  for (const auto& window : windows_) {
-    if (window->xid() == xid) return window.get();
-  }
-  return nullptr;
-}
-
-std::uint32_t X11Backend::IdOf(Window xid) {
-  const XWindow* window = FindX(xid);
-  return window == nullptr ? 0 : window->state().id;
+void X11Backend::KeepDrawn(const XWindow& window) {
+  if (surfaces_) surfaces_->SyncScreen(Region(window.state().bounds));
 }
 
 void X11Backend::UpdateWindow(const TopLevelWindow& window) {
-  XWindow* x = Find(window.id);
+  XWindow* x = windows_.Find(window.id);
   const bool wantedFocus = x != nullptr && x->state().wantsFocus;
-  if (x == nullptr) {
-    const Cursor cursor = cursorHidden_ ? connection_->invisibleCursor() : None;
-    const XWindow* owner = window.owner != 0 ? Find(window.owner) : nullptr;
-    windows_.insert(
-        windows_.begin(),
-        std::make_unique<XWindow>(*connection_, window, cursor,
-                                  owner != nullptr ? owner->xid() : None, icon_, userTime_));
-    x = windows_.front().get();
-  }
+  if (x == nullptr) x = &windows_.Create(window, focus_.userTime());
   const TopLevelWindow& was = x->state();
   if (x->mapped() && (was.bounds != window.bounds || !window.visible)) KeepDrawn(*x);
   const bool mappedNow = x->Update(window);
@@ -70,59 +67,186 @@ void X11Backend::UpdateWindow(const TopLevelWindow& window) {
     // wanting it or starts wanting it; saver windows are put back above everything whenever
     // they change.
     const bool activated = window.wantsFocus && (mappedNow || !wantedFocus);
-    if (mappedNow || activated) MoveToTop(*x);
-    if (mappedNow || activated || window.topmost) Restack();
-    if (activated) Focus(*x);
-  } else if (focusWanted_ == window.id) {
-    focusWanted_ = 0;
+    if (mappedNow || activated) windows_.MoveToTop(*x);
+    if (mappedNow || activated || window.topmost) windows_.Restack();
+    if (activated) focus_.Focus(*x);
+  } else {
+    focus_.Hidden(window.id);
   }
   CoverOtherScreens();
   XFlush(connection_->display());
 }
 
 void X11Backend::DestroyWindow(std::uint32_t id) {
-  const auto it = std::find_if(windows_.begin(), windows_.end(),
-                               [id](const auto& window) { return window->state().id == id; });
-  if (it == windows_.end()) return;
-  // The program closed its own window: whatever happens to the focus now is not another
-  // program taking it.
-  if (focused_ == (*it)->xid()) focused_ = None;
-  if ((*it)->mapped()) KeepDrawn(**it);
-  if (focusReported_ == id) focusReported_ = 0;
-  if (focusWanted_ == id) focusWanted_ = 0;
-  windows_.erase(it);
+  const XWindow* window = windows_.Find(id);
+  if (window == nullptr) return;
+  focus_.Destroyed(*window);
+  if (window->mapped()) KeepDrawn(*window);
+  windows_.Destroy(id);
   CoverOtherScreens();
   XFlush(connection_->display());
 }
 
 void X11Backend::CoverOtherScreens() {
-  const bool saverShown = std::any_of(windows_.begin(), windows_.end(), [](const auto& window) {
-    return window->mapped() && window->state().topmost;
-  });
+  const bool saverShown = windows_.SaverShown();
   if (saverShown && !otherScreens_.shown()) otherScreens_.Show();
   if (!saverShown && otherScreens_.shown()) otherScreens_.Hide();
 }
 
-void X11Backend::MoveToTop(XWindow& window) {
-  const auto it = std::find_if(windows_.begin(), windows_.end(),
-                               [&window](const auto& w) { return w.get() == &window; });
-  std::rotate(windows_.begin(), it, it + 1);
-}
-
-void X11Backend::Restack() {
-  std::vector<Window> stack;
-  for (const auto& window : windows_) {
-    if (window->mapped()) stack.push_back(window->xid());
+void X11Backend::GetCursorPos(int& x, int& y) {
+  Window root = None;
+  Window child = None;
+  int rootX = 0;
+  int rootY = 0;
+  int windowX = 0;
+  int windowY = 0;
+  unsigned mask = 0;
+  if (XQueryPointer(connection_->display(), connection_->root(), &root, &child, &rootX, &rootY,
+                    &windowX, &windowY, &mask)) {
+    x = rootX;
+    y = rootY;
   }
-  if (stack.empty()) return;
-  ::Display* display = connection_->display();
-  XRaiseWindow(display, stack.front());
-  if (stack.size() > 1) XRestackWindows(display, stack.data(), static_cast<int>(stack.size()));
 }
 
-void X11Backend::Focus(XWindow& window) {
-  focusWanted_ = window.state().id;
-  if (window.viewable()) window.TakeFocus(userTime_, focused_);
+void X11Backend::SetCursorPos(int x, int y) {
+  XWarpPointer(connection_->display(), None, connection_->root(), 0, 0, 0, 0, x, y);
+  XFlush(connection_->display());
+}
+
+void X11Backend::ShowCursor(bool visible) {
+  windows_.HideCursor(!visible);
+  XFlush(connection_->display());
+}
+
+bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
+                              std::vector<InputEvent>& events) {
+  for (;;) {
+    ReadEvents();
+    if (connection_->Lost()) return false;
+    std::optional<std::uint32_t> wake = deadline;
+    if (windows_.SaverShown()) {
+      wake = Earlier(wake, serverSaver_.KeepOff(connection_->display(), clock_.Now()));
+    }
+    if (!queued_.empty()) {
+      events.insert(events.end(), queued_.begin(), queued_.end());
+      queued_.clear();
+      return true;
+    }
+    if (clock_.Until(deadline) == 0) return true;
+    connection_->Await(clock_.Until(Earlier(wake, grabs_.RetryDue())));
+  }
+}
+
+void X11Backend::ReadEvents() {
+  ::Display* display = connection_->display();
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    Handle(event);
+  }
+  if (const std::optional<InputEvent> focus = focus_.Report()) Queue(*focus);
+  if (!exposed_.Empty()) {
+    Show(exposed_);
+    exposed_ = {};
+  }
+}
+
+void X11Backend::Handle(XEvent& event) {
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease: {
+      XKeyEvent& key = event.xkey;
+      if (key.type == KeyPress) UserActed(key.window, key.time);
+      InputEvent typed = input_.Key(key);
+      typed.window = windows_.IdOf(key.window);
+      Queue(typed);
+      break;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+      const XButtonEvent& b = event.xbutton;
+      if (const std::optional<InputEvent> button = input_.Button(b)) {
+        if (b.type == ButtonPress) UserActed(b.window, b.time);
+        Queue(At(*button, b.window, b.x, b.y, b.x_root, b.y_root));
+      }
+      break;
+    }
+    case MotionNotify: {
+      const XMotionEvent& m = event.xmotion;
+      Queue(At(input_.Motion(m), m.window, m.x, m.y, m.x_root, m.y_root));
+      break;
+    }
+    case FocusIn:
+    case FocusOut:
+      if (const XWindow* window = windows_.FindX(event.xfocus.window)) {
+        focus_.Changed(event.xfocus, *window);
+      }
+      break;
+    case Expose:
+      if (const XWindow* window = windows_.FindX(event.xexpose.window)) {
+        const XExposeEvent& e = event.xexpose;
+        const Rect part{e.x, e.y, e.x + e.width, e.y + e.height};
+        exposed_ =
+            exposed_.Union(part.Offset(window->state().bounds.left, window->state().bounds.top));
+      }
+      break;
+    case MapNotify:
+      if (XWindow* window = windows_.FindX(event.xmap.window)) {
+        window->SetViewable(true);
+        focus_.Mapped(*window);
+      }
+      break;
+    case UnmapNotify:
+      if (XWindow* window = windows_.FindX(event.xunmap.window)) {
+        window->SetViewable(false);
+        focus_.Unmapped(*window);
+      }
+      break;
+    case ConfigureNotify:
+      if (XWindow* window = windows_.FindX(event.xconfigure.window)) {
+        if (const auto moved = Configured(*connection_, *window, event.xconfigure)) Queue(*moved);
+      }
+      break;
+    case ReparentNotify:
+      if (XWindow* window = windows_.FindX(event.xreparent.window)) {
+        if (const auto moved = Reparented(*connection_, *window)) Queue(*moved);
+      }
+      break;
+    case ClientMessage:
+      if (const XWindow* window = windows_.FindX(event.xclient.window)) {
+        if (const auto close = CloseAsked(connection_->atoms(), *window, event.xclient)) {
+          Queue(*close);
+        }
+      }
+      break;
+    case MappingNotify:
+      XRefreshKeyboardMapping(&event.xmapping);
+      break;
+  }
+}
+
+void X11Backend::UserActed(Window xid, Time time) {
+  focus_.UserActed(time);
+  if (XWindow* window = windows_.FindX(xid)) window->SetUserTime(time);
+}
+
+InputEvent X11Backend::At(InputEvent event, Window xid, int x, int y, int rootX, int rootY) const {
+  std::tie(event.x, event.y) = windows_.OnScreen(xid, x, y, rootX, rootY);
+  event.window = windows_.IdOf(xid);
+  return event;
+}
+
+void X11Backend::Queue(InputEvent event) {
+  // Like Windows, one movement stands for all those since the last input was read; so does one
+  // place of a window that the manager drags.
+  const bool replaces =
+      event.kind == InputEvent::Kind::MouseMove || event.kind == InputEvent::Kind::Moved;
+  if (replaces && !queued_.empty() && queued_.back().kind == event.kind &&
+      queued_.back().window == event.window) {
+    queued_.back() = event;
+    return;
+  }
+  queued_.push_back(event);
 }
 
 }  // namespace platform::display::x11

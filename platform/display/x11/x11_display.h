@@ -1,24 +1,23 @@
-// The display backend for a real X server.
+// The X11 backend's entries, through which display/backends/ opens it: the display for the
+// command line (windows of the program's own, or another program's window as an xscreensaver
+// hack) and the guardian's cover, on the X display that $DISPLAY names.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "display/display.h"
+#include "display/lock_cover.h"
+#include "display/open_display.h"
 
-namespace platform::display {
+namespace platform::display::x11 {
 
-// Opens the display named by $DISPLAY. nullptr when there is no usable one, with `error` saying
-// why: "cannot open display NAME" ("(none)" when $DISPLAY is unset), or "the X display's
-// N-bit screen is not TrueColor; ..." when its screen is not a TrueColor one of 15, 16, 24 or 30
-// bits. When the server goes away later, the backend says
-// "quarbel: lost the connection to the X display" on standard error and WaitForInput returns
-// false.
-std::unique_ptr<Display> CreateX11Display(std::string& error);
+// As display::OpenDisplay says. When the server goes away later, the backend says
+// "quarbel: lost the connection to the X display" on standard error.
+std::unique_ptr<Display> OpenDisplay(const OpenRequest& request, std::string& error);
 
-// Opens the display named by $DISPLAY to draw into another program's window, as an xscreensaver
-// hack does (`window` 0: the root window). nullptr, with `error` set, when there is no display
-// or no such window.
-std::unique_ptr<Display> CreateX11HackDisplay(unsigned long window, std::string& error);
+// Black covers over every X screen and the grabs on the default one; nullptr, with `error` set,
+// when the display cannot be opened.
+std::unique_ptr<LockCover> OpenLockCover(std::string& error);
 
-}  // namespace platform::display
+}  // namespace platform::display::x11

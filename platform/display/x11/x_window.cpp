@@ -6,6 +6,7 @@
 #include <array>
 
 #include "display/x11/code_page.h"
+#include "display/x11/window_hints.h"
 
 namespace platform::display::x11 {
 namespace {
@@ -50,7 +51,7 @@ XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor c
   XSetWMHints(display, xid_, &hints);
   SetTitle(window.title);
   SetClass(window.className);
-  SetManagerHints(window, owner, icon);
+  SetManagerHints(connection, xid_, window, owner, icon);
   // A window that the user's action opens may take the focus from the one in use; before the
   // first action, nothing says so.
   if (userTime != CurrentTime) SetUserTime(userTime);
@@ -100,6 +101,12 @@ void XWindow::SetCursor(Cursor cursor) {
   } else {
     XDefineCursor(connection_.display(), xid_, cursor);
   }
+}
+
+void XWindow::SetUserTime(Time time) {
+  const long value = static_cast<long>(time);
+  XChangeProperty(connection_.display(), xid_, connection_.atoms().netWmUserTime, XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
 }
 
 void XWindow::Placed(int x, int y) {

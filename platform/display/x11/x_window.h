@@ -35,10 +35,6 @@ class XWindow {
   void SetViewable(bool viewable) { viewable_ = viewable; }
   // `cursor` None gives the window the root window's cursor.
   void SetCursor(Cursor cursor);
-  // Gives the window the keyboard focus; asks the window manager to activate a managed one, as
-  // wanted by the user's action at `userTime` (0: none yet), while `active` has the focus
-  // (window_focus.cpp).
-  void TakeFocus(Time userTime, Window active);
   // The user pressed a key or a button in the window at `time`: a window manager that keeps new
   // windows from taking the focus from the one in use compares the two.
   void SetUserTime(Time time);
@@ -50,13 +46,6 @@ class XWindow {
   void SetClass(const std::string& className);
   void SetManaged(bool managed);
   void SetSizeHints(const Rect& bounds);
-  // The server's time now, from a change of a property of the window that the server stamps;
-  // CurrentTime when the server does not answer.
-  Time ServerTime();
-  // What a window manager is told of the window besides its title and class: that the program
-  // takes part in WM_DELETE_WINDOW, the owner, whether it is a dialog, that owned windows stay
-  // off the task bar, and the program's icon.
-  void SetManagerHints(const TopLevelWindow& window, Window owner, const ProgramIcon& icon);
 
   XConnection& connection_;
   Window xid_;

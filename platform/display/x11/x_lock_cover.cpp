@@ -1,4 +1,4 @@
-#include "display/x11/lock_cover.h"
+#include "display/x11/x_lock_cover.h"
 
 #include <chrono>
 #include <thread>
@@ -11,21 +11,21 @@ constexpr auto kGrabRetry = std::chrono::milliseconds(10);
 
 }  // namespace
 
-std::unique_ptr<LockCover> LockCover::Open(std::string& error) {
+std::unique_ptr<XLockCover> XLockCover::Open(std::string& error) {
   std::unique_ptr<XConnection> connection = XConnection::Open(error);
   if (connection == nullptr) return nullptr;
-  std::unique_ptr<LockCover> cover(new LockCover(std::move(connection)));
+  std::unique_ptr<XLockCover> cover(new XLockCover(std::move(connection)));
   XSync(cover->connection_->display(), False);
   return cover;
 }
 
-LockCover::LockCover(std::unique_ptr<XConnection> connection)
+XLockCover::XLockCover(std::unique_ptr<XConnection> connection)
     : connection_(std::move(connection)),
       covers_(connection_->display(), std::nullopt),
       grabs_(connection_->display(), connection_->root(), false, ButtonPressMask,
              connection_->invisibleCursor()) {}
 
-bool LockCover::Cover() {
+bool XLockCover::Cover() {
   covers_.Show();
   for (int attempt = 0; attempt < kGrabAttempts && !connection_->Lost(); ++attempt) {
     if (grabs_.Try()) break;
@@ -35,11 +35,11 @@ bool LockCover::Cover() {
   return grabs_.Both() && !connection_->Lost();
 }
 
-void LockCover::Release() {
+void XLockCover::Release() {
   grabs_.Release();
   XSync(connection_->display(), False);
 }
 
-int LockCover::ConnectionFd() const { return ConnectionNumber(connection_->display()); }
+int XLockCover::ConnectionFd() const { return ConnectionNumber(connection_->display()); }
 
 }  // namespace platform::display::x11

@@ -1,0 +1,34 @@
+// Opening the display that the program runs on, on whichever backend the environment names, so
+// that the program's start-up code names no backend. Defined by platform_display_backends
+// (display/backends/), which links every backend.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "display/display.h"
+#include "display/lock_cover.h"
+
+namespace platform::display {
+
+// What the command line asks of the display.
+struct OpenRequest {
+  // Unset: the program shows windows of its own (saver or configuration mode). Set: it draws, as
+  // an xscreensaver hack, into the window of another program that this names (0: the screen's
+  // root window), and creates no window of its own.
+  std::optional<unsigned long> hackWindow;
+};
+
+// The display for the request. nullptr when there is no usable one, with `error` saying why
+// (for X11: "cannot open display NAME", "(none)" when $DISPLAY is unset; "the X display's N-bit
+// screen is not TrueColor; ..."; or that the hack's window does not exist). When the display goes
+// away later, the backend says so on standard error and WaitForInput returns false, with
+// kStatusDisplayLost as the end status.
+std::unique_ptr<Display> OpenDisplay(const OpenRequest& request, std::string& error);
+
+// The guardian's cover, on the backend that OpenDisplay opens for saver mode; nullptr, with
+// `error` set, when there is no display or the backend has no such cover.
+std::unique_ptr<LockCover> OpenLockCover(std::string& error);
+
+}  // namespace platform::display
