@@ -16,6 +16,12 @@ struct Picture {
 
 // The picture in a PNG file; none, with the reason in `error`, when it cannot be read.
 std::optional<Picture> ReadPng(const std::string& path, std::string& error);
+
+// The PNG file of width x height XRGB pixels: 8-bit RGB, every row filtered with "up" and
+// deflated with run-length matches only, which is several times faster to make than libpng's
+// adaptive filtering and about as small. None when libpng fails (out of memory).
+std::optional<std::vector<std::uint8_t>> EncodePng(int width, int height,
+                                                   const std::uint32_t* pixels);
 bool WritePng(const std::string& path, int width, int height, const std::uint32_t* pixels);
 
 }  // namespace platform::app
