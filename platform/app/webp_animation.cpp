@@ -3,7 +3,6 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
-#include <filesystem>
 #include <span>
 
 #include "app/output_file.h"
@@ -32,11 +31,6 @@ void WebpAnimation::EncoderDeleter::operator()(WebPAnimEncoder* encoder) const {
 }
 
 std::unique_ptr<WebpAnimation> WebpAnimation::Open(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "cannot write " + path + ": it is a folder";
-    return nullptr;
-  }
   if (!CanWriteFile(path, error)) return nullptr;
   return std::make_unique<WebpAnimation>(path);
 }

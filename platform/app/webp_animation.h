@@ -19,8 +19,8 @@ namespace platform::app {
 
 class WebpAnimation final : public FrameWriter {
  public:
-  // None, with the reason in `error`, when no file can be made at `path` (its folder is missing
-  // or cannot be written, or `path` is a folder).
+  // None, with the reason in `error`, when no file can be made at `path`: its folder is missing
+  // or cannot be written.
   static std::unique_ptr<WebpAnimation> Open(const std::string& path, std::string& error);
 
   explicit WebpAnimation(std::string path);
