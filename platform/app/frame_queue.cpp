@@ -7,7 +7,10 @@ bool FrameQueue::Push(int width, int height, const std::uint32_t* pixels) {
   QueuedFrame frame{0, width, height, {}};
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return stopped_ || out_ < capacity_; });
+    const std::size_t frameBytes = size * sizeof(std::uint32_t);
+    changed_.wait(lock, [&] {
+      return stopped_ || out_ == 0 || (out_ < frames_ && (out_ + 1) * frameBytes <= kMaxBytes);
+    });
     if (stopped_) return false;
     ++out_;
     if (!spare_.empty()) {

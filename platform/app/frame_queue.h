@@ -1,6 +1,7 @@
-// Frames on their way from the program to the threads that encode them. At most `capacity`
-// frames are out at a time (queued, or taken and not yet given back), so that a recording's memory
-// stays bounded however slow the encoding; a frame is copied into the pixels of one given back.
+// Frames on their way from the program to the threads that encode them. At most `frames` frames
+// are out at a time (queued, or taken and not yet given back), and no more than take kMaxBytes
+// unless that is a single frame, so that a recording's memory stays bounded however slow the
+// encoding; a frame is copied into the pixels of one given back.
 #pragma once
 
 #include <condition_variable>
@@ -22,10 +23,13 @@ struct QueuedFrame {
 
 class FrameQueue {
  public:
-  explicit FrameQueue(std::size_t capacity) : capacity_(capacity) {}
+  // Nine frames of 1920x1080, two of 3840x2160.
+  static constexpr std::size_t kMaxBytes = std::size_t{80} << 20;
 
-  // Copies the frame in, waiting while `capacity` frames are out; false once stopped. Frames
-  // come from one thread.
+  explicit FrameQueue(std::size_t frames) : frames_(frames) {}
+
+  // Copies the frame in, waiting while there is no room for it; false once stopped. Frames come
+  // from one thread.
   bool Push(int width, int height, const std::uint32_t* pixels);
   // The next frame, waiting for one; none once closed and empty, or once stopped.
   std::optional<QueuedFrame> Pop();
@@ -37,7 +41,7 @@ class FrameQueue {
   void Stop();
 
  private:
-  const std::size_t capacity_;
+  const std::size_t frames_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<QueuedFrame> queued_;

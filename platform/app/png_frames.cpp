@@ -82,8 +82,9 @@ std::unique_ptr<PngFrameFolder> PngFrameFolder::Open(const std::string& folder,
   return std::make_unique<PngFrameFolder>(folder, EncodingThreads());
 }
 
+// Every thread has a frame to encode and one more waits, as far as FrameQueue::kMaxBytes allows.
 PngFrameFolder::PngFrameFolder(std::string folder, int threads)
-    : folder_(std::move(folder)), queue_(static_cast<std::size_t>(threads) + 2) {
+    : folder_(std::move(folder)), queue_(static_cast<std::size_t>(threads) + 1) {
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Encode(); });
 }
 

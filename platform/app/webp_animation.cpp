@@ -11,11 +11,12 @@
 namespace platform::app {
 namespace {
 
-// Frames on their way to the encoder, beside the one it encodes.
+// Frames on their way to the encoder, with the one it encodes.
 constexpr std::size_t kQueuedFrames = 3;
 
-// Lossless at the fastest effort: on frames of the walk it is within a tenth of the smallest
-// size for a fifth of the time (more on photographs).
+// Lossless at the fastest effort. On frames of the walk at 1920x1080, the next effort makes the
+// file a third smaller in about the same time over the built-in desktop, but takes five times as
+// long over a photograph for an eighth less.
 constexpr int kLosslessLevel = 0;
 
 constexpr int kTickMs = static_cast<int>(user::kTimerResolutionMs);
