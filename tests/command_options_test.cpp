@@ -189,7 +189,7 @@ void WriteNoise(const fs::path& path, int width, int height) {
 
 // A disk that fills up halfway: beyond a file-size limit a write fails as on a full disk (with
 // SIGXFSZ ignored, as a full disk sends no signal).
-constexpr char kFullDisk[] = "prlimit --fsize=4000 --";
+constexpr char kFullDisk[] = "env --ignore-signal=XFSZ prlimit --fsize=4000 --";
 
 TEST_F(ProgramRun, AFullDiskEndsARecordingOfFramesWithTheFramesWrittenUpToThere) {
   WriteNoise(dir_ / "noise.png", 64, 48);
@@ -197,7 +197,7 @@ TEST_F(ProgramRun, AFullDiskEndsARecordingOfFramesWithTheFramesWrittenUpToThere)
   std::string err;
   ASSERT_EQ(Run("--record " + out.string() + " --frames 20 --size 64x48 --desktop " +
                     (dir_ / "noise.png").string() + " /s",
-                err, "/dev/null", std::string("trap '' XFSZ; ") + kFullDisk),
+                err, "/dev/null", kFullDisk),
             platform::kStatusUsage);
   int written = 0;
   while (fs::exists(out / platform::app::FrameFileName(written))) ++written;
@@ -221,7 +221,7 @@ TEST_F(ProgramRun, AFullDiskLeavesNoAnimationAndKeepsTheOneThatWasThere) {
   std::string err;
   ASSERT_EQ(Run("--record " + (dir_ / "walk.webp").string() + " --frames 20 --size 64x48 " +
                     "--desktop " + (dir_ / "noise.png").string() + " /s",
-                err, "/dev/null", std::string("trap '' XFSZ; ") + kFullDisk),
+                err, "/dev/null", kFullDisk),
             platform::kStatusUsage);
   EXPECT_EQ(err, "quarbel: cannot write " + (dir_ / "walk.webp").string() + ": File too large\n");
   std::ifstream in(dir_ / "walk.webp");

@@ -183,8 +183,8 @@ TEST(Progress, OnATerminalIsOneLineRedrawnInPlaceAndClearedAtTheEnd) {
   const std::string shown = ReadAvailable(terminal);
   close(terminal);
   EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
-  EXPECT_EQ(shown.rfind("\rquarbel: frame 1 of 10", 0), 0u) << shown;
-  EXPECT_NE(shown.find("\rquarbel: frame 10 of 10, "), std::string::npos) << shown;
+  EXPECT_EQ(shown.rfind("\rquarbel: 1 of 10 frames", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\rquarbel: 10 of 10 frames, "), std::string::npos) << shown;
   EXPECT_NE(shown.find(" frames/s"), std::string::npos) << shown;
   EXPECT_TRUE(shown.ends_with("\r\033[K")) << shown;
 }

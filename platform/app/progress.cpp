@@ -28,7 +28,7 @@ void Progress::Show(int done) {
   if (shown_ && done < total_ && now - drawn_ < kRedrawEvery) return;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   char line[96];
-  int length = std::snprintf(line, sizeof(line), "\rquarbel: frame %d of %d", done, total_);
+  int length = std::snprintf(line, sizeof(line), "\rquarbel: %d of %d frames", done, total_);
   if (seconds > 0 && done > 0) {
     length +=
         std::snprintf(line + length, sizeof(line) - length, ", %.1f frames/s", done / seconds);
