@@ -1,6 +1,6 @@
 // What a step of the walk costs, beside the floor of copying the bytes that it writes to the
 // screen, at three screen sizes; what the colour-keyed drawing of a frame costs beside copying
-// the frame; and the peak memory of a recording at 1920x1080.
+// the frame; and the peak memory of a recording at 1920x1080, as PNG frames and as an animation.
 //
 // Each screen size runs the saver in a process of its own: the program's state is set up once
 // per process, as it is for a real run.
@@ -150,22 +150,25 @@ void RunAtSize(int width, int height, int argc, char** argv) {
   session.Run("/s", WinMain);
 }
 
-// Peak resident memory of a whole recording, in a child process of its own.
-void MeasureRecordingMemory() {
+// Peak resident memory of a whole recording into `target` in a folder of its own (frames into
+// the folder itself when `target` is empty), in a child process of its own.
+void MeasureRecordingMemory(const std::string& target) {
   char dir[] = "/tmp/quarbel-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) return;
+  const std::string path = target.empty() ? std::string(dir) : std::string(dir) + "/" + target;
   pid_t pid = fork();
   if (pid == 0) {
     setenv("QUARBEL_WINDIR", dir, 1);
-    execl(QUARBEL_BINARY, "quarbel", "--record", dir, "--size", "1920x1080", "--frames", "200",
-          "/s", static_cast<char*>(nullptr));
+    execl(QUARBEL_BINARY, "quarbel", "--record", path.c_str(), "--size", "1920x1080", "--frames",
+          "200", "/s", static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  std::printf("recording 200 frames at 1920x1080: peak resident memory %.1f MB (status %d)\n",
-              usage.ru_maxrss / 1024.0, WEXITSTATUS(status));
+  std::printf("recording 200 frames at 1920x1080 %s: peak resident memory %.1f MB (status %d)\n",
+              target.empty() ? "as PNG frames" : "as an animation", usage.ru_maxrss / 1024.0,
+              WEXITSTATUS(status));
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
@@ -188,6 +191,7 @@ int main(int argc, char** argv) {
     int status = 0;
     waitpid(pid, &status, 0);
   }
-  MeasureRecordingMemory();
+  MeasureRecordingMemory("");
+  MeasureRecordingMemory("walk.webp");
   return 0;
 }

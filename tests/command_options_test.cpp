@@ -4,17 +4,21 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/png.h"
+#include "app/png_frames.h"
 #include "base/exit_status.h"
 #include "case_name.h"
 #include "temp_dir.h"
@@ -22,6 +26,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The text with each DIR replaced by the test's folder.
+std::string WithDir(std::string text, const fs::path& dir) {
+  for (std::size_t at; (at = text.find("DIR")) != std::string::npos;) {
+    text.replace(at, 3, dir.string());
+  }
+  return text;
+}
+
+std::set<fs::path> Entries(const fs::path& dir) {
+  return {fs::directory_iterator(dir), fs::directory_iterator()};
+}
 
 class ProgramRun : public testing::Test {
  protected:
@@ -58,10 +74,12 @@ class ProgramRun : public testing::Test {
   }
 
   // Runs the program with the arguments; its exit status, and its standard error in `err`.
-  // Standard output goes to `out`.
-  int Run(const std::string& arguments, std::string& err, const std::string& out = "/dev/null") {
-    std::string command = "QUARBEL_WINDIR=" + (dir_ / "windows").string() + " " + QUARBEL_BINARY +
-                          " " + arguments + " 2>" + (dir_ / "err").string() + " >" + out;
+  // Standard output goes to `out`. `wrapper` is a command that runs it, such as prlimit.
+  int Run(const std::string& arguments, std::string& err, const std::string& out = "/dev/null",
+          const std::string& wrapper = "") {
+    std::string command = "QUARBEL_WINDIR=" + (dir_ / "windows").string() + " " + wrapper + " " +
+                          QUARBEL_BINARY + " " + arguments + " 2>" + (dir_ / "err").string() +
+                          " >" + out;
     int status = std::system(command.c_str());
     std::ifstream in(dir_ / "err");
     std::stringstream text;
@@ -77,6 +95,7 @@ TEST_F(ProgramRun, RecordsAFrameAfterShowingAndOneAfterEachTick) {
   std::string err;
   EXPECT_EQ(Run("--record " + (dir_ / "out").string() + " --frames 3 --size 320x200 /s", err), 0)
       << err;
+  EXPECT_EQ(err, "");  // no progress where standard error is no terminal
   for (int i = 0; i <= 3; ++i) {
     char name[32];
     std::snprintf(name, sizeof(name), "frame-%04d.png", i);
@@ -138,6 +157,136 @@ TEST_F(ProgramRun, EveryScreenSizeIsDrawn) {
   }
 }
 
+TEST_F(ProgramRun, RecordsTheWalkAsOneAnimationForANameEndingInWebp) {
+  std::string err;
+  ASSERT_EQ(Run("--record " + (dir_ / "Walk.WebP").string() + " --frames 3 --size 32x24 /s", err),
+            0)
+      << err;
+  std::ifstream in(dir_ / "Walk.WebP", std::ios::binary);
+  char header[16] = {};
+  in.read(header, sizeof(header));
+  EXPECT_EQ(std::string(header, 4), "RIFF");
+  EXPECT_EQ(std::string(header + 8, 8), "WEBPVP8X");  // the extended format, as animations are
+}
+
+TEST_F(ProgramRun, RecordingIntoAFolderFirstRemovesTheFramesOfAnEarlierOne) {
+  const fs::path out = dir_ / "out";
+  std::string err;
+  ASSERT_EQ(Run("--record " + out.string() + " --frames 5 --size 32x24 /s", err), 0) << err;
+  std::ofstream(out / "frame-10000.png") << "a frame of a long recording\n";
+  // Files that only look like frames stay.
+  const std::set<std::string> others{"frame-001.png",  "frame-00001.png", "frame-0001.png.orig",
+                                     "frame-0001.PNG", "Frame-0001.png",  "notes.txt"};
+  for (const std::string& name : others) std::ofstream(out / name) << "kept\n";
+  ASSERT_EQ(Run("--record " + out.string() + " --frames 2 --size 32x24 /s", err), 0) << err;
+  std::set<std::string> expected = others;
+  expected.insert({"frame-0000.png", "frame-0001.png", "frame-0002.png"});
+  std::set<std::string> names;
+  for (const fs::path& entry : Entries(out)) names.insert(entry.filename());
+  EXPECT_EQ(names, expected);
+}
+
+// A picture of noise, which deflate cannot make smaller: the frames grow with every tick as it
+// slides in.
+void WriteNoise(const fs::path& path, int width, int height) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  std::uint32_t state = 12345;
+  for (std::uint32_t& p : pixels) p = (state = state * 1664525u + 1013904223u) >> 8;
+  ASSERT_TRUE(platform::app::WritePng(path.string(), width, height, pixels.data()));
+}
+
+// A disk that fills up halfway: beyond a file-size limit a write fails as on a full disk (with
+// SIGXFSZ ignored, as a full disk sends no signal).
+constexpr char kFullDisk[] = "env --ignore-signal=XFSZ prlimit --fsize=4000 --";
+
+TEST_F(ProgramRun, AFullDiskEndsARecordingOfFramesWithTheFramesWrittenUpToThere) {
+  WriteNoise(dir_ / "noise.png", 64, 48);
+  const fs::path out = dir_ / "out";
+  std::string err;
+  ASSERT_EQ(Run("--record " + out.string() + " --frames 20 --size 64x48 --desktop " +
+                    (dir_ / "noise.png").string() + " /s",
+                err, "/dev/null", kFullDisk),
+            platform::kStatusUsage);
+  int written = 0;
+  while (fs::exists(out / platform::app::FrameFileName(written))) ++written;
+  ASSERT_GT(written, 0);
+  ASSERT_LT(written, 21);
+  EXPECT_EQ(err, "quarbel: cannot write " + (out / platform::app::FrameFileName(written)).string() +
+                     ": File too large\n");
+  // Each frame there is whole; none after the one that failed.
+  for (int i = 0; i < written; ++i) {
+    std::string error;
+    EXPECT_TRUE(platform::app::ReadPng((out / platform::app::FrameFileName(i)).string(), error))
+        << error;
+  }
+  EXPECT_EQ(Entries(out).size(), static_cast<std::size_t>(written));
+}
+
+TEST_F(ProgramRun, AFullDiskLeavesNoAnimationAndKeepsTheOneThatWasThere) {
+  WriteNoise(dir_ / "noise.png", 64, 48);
+  std::ofstream(dir_ / "walk.webp") << "an earlier walk\n";
+  const std::set<fs::path> before = Entries(dir_.path());
+  std::string err;
+  ASSERT_EQ(Run("--record " + (dir_ / "walk.webp").string() + " --frames 20 --size 64x48 " +
+                    "--desktop " + (dir_ / "noise.png").string() + " /s",
+                err, "/dev/null", kFullDisk),
+            platform::kStatusUsage);
+  EXPECT_EQ(err, "quarbel: cannot write " + (dir_ / "walk.webp").string() + ": File too large\n");
+  std::ifstream in(dir_ / "walk.webp");
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "an earlier walk");
+  std::set<fs::path> after = Entries(dir_.path());
+  after.erase(dir_ / "windows");
+  after.erase(dir_ / "err");
+  EXPECT_EQ(after, before);
+}
+
+struct UnwritableCase {
+  const char* target;
+  const char* message;  // the one line on standard error, with DIR for the test's folder
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.target; }
+
+class UnwritableRecording : public ProgramRun,
+                            public testing::WithParamInterface<UnwritableCase> {};
+
+// Where nothing can be written, the program does not start: one line says why, without the
+// usage, since the options are right. The read-only folder counts for an ordinary user only.
+TEST_P(UnwritableRecording, GetsOneLineAndStatus2AndMakesNothing) {
+  fs::create_directory(dir_ / "read-only");
+  fs::create_directory(dir_ / "windows");
+  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(dir_ / "windows", fs::perms::all);
+  fs::permissions(dir_ / "read-only", fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+  const std::string asUser =
+      geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups --" : "";
+  std::string err;
+  EXPECT_EQ(Run("--record " + WithDir(GetParam().target, dir_.path()) + " --frames 3 /s", err, "/dev/null",
+                asUser),
+            platform::kStatusUsage);
+  EXPECT_EQ(err, WithDir(GetParam().message, dir_.path()) + "\n");
+  EXPECT_TRUE(fs::is_empty(dir_ / "read-only"));
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, UnwritableRecording,
+    testing::Values(
+        UnwritableCase{"DIR/missing/walk.webp",
+                       "quarbel: cannot write DIR/missing/walk.webp: No such file or directory"},
+        UnwritableCase{"DIR/read-only/walk.webp",
+                       "quarbel: cannot write DIR/read-only/walk.webp: Permission denied"},
+        UnwritableCase{"DIR/read-only",
+                       "quarbel: cannot write DIR/read-only/frame-0000.png: Permission denied"},
+        UnwritableCase{"DIR/read-only/frames",
+                       "quarbel: cannot make the folder DIR/read-only/frames: Permission denied"},
+        UnwritableCase{"DIR/text.png/frames",
+                       "quarbel: cannot make the folder DIR/text.png/frames: Not a directory"}),
+    case_name::CaseName());
+
 struct BadOptions {
   const char* arguments;
   const char* message;  // part of the first line on standard error
@@ -149,14 +298,10 @@ class BadOption : public ProgramRun, public testing::WithParamInterface<BadOptio
 
 TEST_P(BadOption, GetsAOneLineMessageTheUsageAndStatus2) {
   std::string err;
-  std::string arguments = GetParam().arguments;
-  for (std::size_t at; (at = arguments.find("DIR")) != std::string::npos;) {
-    arguments.replace(at, 3, dir_.path().string());
-  }
-  EXPECT_EQ(Run(arguments, err), platform::kStatusUsage);
+  EXPECT_EQ(Run(WithDir(GetParam().arguments, dir_.path()), err), platform::kStatusUsage);
   std::string first = err.substr(0, err.find('\n'));
   EXPECT_EQ(first.rfind("quarbel: ", 0), 0u) << err;
-  EXPECT_NE(first.find(GetParam().message), std::string::npos) << err;
+  EXPECT_NE(first.find(WithDir(GetParam().message, dir_.path())), std::string::npos) << err;
   EXPECT_NE(err.find("usage: quarbel"), std::string::npos) << err;
 }
 
@@ -168,6 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOptions{"--record DIR/o --size 99999x480 /s", "--size"},
                     BadOptions{"--record DIR/o --size", "--size"},
                     BadOptions{"--record DIR/o --frames -1 /s", "--frames"},
+                    BadOptions{"--record DIR/o --frames 0 /s", "--frames"},
                     BadOptions{"--record DIR/o --frames many /s", "--frames"},
                     BadOptions{"--record DIR/o --frames 12x /s", "--frames"},
                     BadOptions{"--record DIR/o --desktop DIR/missing.png /s", "cannot open"},
@@ -182,6 +328,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOptions{"--record DIR/o --desktop /dev/zero /s", "not a regular file"},
                     BadOptions{"--record DIR/o --desktop DIR /s", "not a regular file"},
                     BadOptions{"--record", "--record"},
+                    BadOptions{"--record '' /s", "--record needs a folder or a FILE.webp"},
+                    // A name with another extension than .webp is no folder to be made.
+                    BadOptions{"--record DIR/walk.gif /s", "not DIR/walk.gif"},
+                    BadOptions{"--record DIR/walk.webp.png /s", "not DIR/walk.webp.png"},
+                    BadOptions{"--record DIR/text.png /s", "not DIR/text.png"},
                     BadOptions{"--frames 3 /s", "go with --record"},
                     BadOptions{"--bogus /s", "unknown option --bogus"}),
     case_name::CaseName());

@@ -1,9 +1,11 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "base/exit_status.h"
@@ -15,7 +17,7 @@ namespace {
 constexpr int kMaxSide = 8192;
 
 constexpr char kUsage[] =
-    "usage: quarbel [--record DIR [--frames N] [--size WxH] [--desktop FILE.png]] "
+    "usage: quarbel [--record DIR|FILE.webp [--frames N] [--size WxH] [--desktop FILE.png]] "
     "[command line]\n"
     "       quarbel --root | --window-id ID\n"
     "       quarbel --help | --version\n"
@@ -24,7 +26,9 @@ constexpr char kUsage[] =
     "  --root        run as an xscreensaver hack, in $XSCREENSAVER_WINDOW or the root window\n"
     "  --window-id ID  run as an xscreensaver hack in the window ID (0x hexadecimal or decimal)\n"
     "  --record DIR  run on a headless screen and write it as PNG frames into DIR:\n"
-    "                frame-0000.png once the first window is shown, then one per timer tick\n"
+    "                frame-0000.png once the first window is shown, then one per timer tick;\n"
+    "                the frame-NNNN.png files of an earlier recording in DIR are removed first\n"
+    "  --record FILE.webp  the same as one animated WebP file: lossless, 55 ms a frame, looping\n"
     "  --frames N    end after N ticks (default 200), with status 0\n"
     "  --size WxH    size of the headless screen (default 640x480)\n"
     "  --desktop F   the PNG picture on the headless screen at start\n";
@@ -42,6 +46,20 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 }
 
 ParsedOptions Ends(int status) { return ParsedOptions{{}, status}; }
+
+// What `--record target` writes: a folder of frames for a folder that exists or a name without
+// an extension (a folder to be made), an animation for a name that ends in ".webp"; nothing for
+// anything else, such as "walk.gif" or a file that is there.
+std::optional<bool> RecordsAnimation(const std::string& target) {
+  const std::filesystem::path path(target);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".webp") return true;
+  if (!extension.empty() || std::filesystem::exists(path, ec)) return std::nullopt;
+  return false;
+}
 
 // What --help and --version print; status 2 when it cannot all be written (a full disk...).
 int PrintOut(const std::string& text) {
@@ -134,11 +152,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       return Ends(PrintOut("quarbel 1.0: module " + def.name + ", \"" + def.description + "\"\n"));
     }
     if (arg == "--record") {
-      if (!value(options.record)) return Ends(UsageError("--record needs a directory"));
+      if (!value(options.record) || options.record.empty()) {
+        return Ends(UsageError("--record needs a folder or a FILE.webp"));
+      }
+      const std::optional<bool> animation = RecordsAnimation(options.record);
+      if (!animation) {
+        return Ends(UsageError("--record needs a folder or a FILE.webp, not " + options.record));
+      }
+      options.animation = *animation;
     } else if (arg == "--frames") {
       framesGiven = true;
-      if (!value(text) || !ParseInt(text, options.frames) || options.frames < 0) {
-        return Ends(UsageError("--frames needs a number of ticks, 0 or more"));
+      if (!value(text) || !ParseInt(text, options.frames) || options.frames < 1) {
+        return Ends(UsageError("--frames needs a number of ticks, 1 or more"));
       }
     } else if (arg == "--size") {
       sizeGiven = true;

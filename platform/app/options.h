@@ -14,6 +14,7 @@ struct HackTarget {
 
 struct Options {
   std::string record;              // empty: run on the X display
+  bool animation = false;          // record one animated WebP file, not a folder of frames
   std::optional<HackTarget> hack;  // --root or --window-id: saver mode in another's window
   int frames = 200;
   int width = 640;

@@ -4,11 +4,15 @@
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
+
+#include "app/output_file.h"
 
 namespace platform::app {
 namespace {
@@ -87,15 +91,72 @@ std::optional<Picture> ReadPng(const std::string& path, std::string& error) {
   return picture;
 }
 
+namespace {
+
+// libpng's output into memory; running out of it is an error of libpng's, which jumps back.
+void Append(png_structp png, png_bytep data, png_size_t size) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    bytes->insert(bytes->end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    appended = false;
+  }
+  if (!appended) png_error(png, "out of memory");
+}
+
+void NoFlush(png_structp) {}
+
+// libpng's messages are not shown: a failure is reported by the caller.
+void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void Ignore(png_structp, png_const_charp) {}
+
+// libpng reports its errors with a long jump back to here: nothing in this function has a
+// destructor that the jump would skip.
+bool EncodeInto(png_structp png, png_infop info, int width, int height,
+                const std::uint32_t* pixels) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+  png_set_compression_strategy(png, Z_RLE);
+  png_write_info(png, info);
+  // Each pixel is 4 bytes in memory, of which the unused one is left out.
+  if constexpr (std::endian::native == std::endian::little) {
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+  } else {
+    png_set_filler(png, 0, PNG_FILLER_BEFORE);
+  }
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, reinterpret_cast<png_const_bytep>(pixels + static_cast<size_t>(y) * width));
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> EncodePng(int width, int height,
+                                                   const std::uint32_t* pixels) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::optional<std::vector<std::uint8_t>> bytes(std::in_place);
+  if (info != nullptr) {
+    png_set_write_fn(png, &*bytes, Append, NoFlush);
+    if (!EncodeInto(png, info, width, height, pixels)) bytes.reset();
+  } else {
+    bytes.reset();
+  }
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
 bool WritePng(const std::string& path, int width, int height, const std::uint32_t* pixels) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<std::uint32_t> opaque(pixels, pixels + static_cast<size_t>(width) * height);
-  for (std::uint32_t& p : opaque) p |= 0xFF000000;
-  return png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
+  const auto bytes = EncodePng(width, height, pixels);
+  std::string error;
+  return bytes && WriteFile(path, *bytes, error);
 }
 
 }  // namespace platform::app

@@ -1,7 +1,6 @@
 #include "app/program.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "app/desktop_picture.h"
 #include "app/guardian.h"
@@ -24,6 +23,12 @@ BeforeSaver LockFirst(GrabHandover* handover) {
     std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
     return false;
   };
+}
+
+// A recording that cannot be written: one line, no usage, since the options were right.
+int RecordingFailed(const std::string& error) {
+  std::fprintf(stderr, "quarbel: %s\n", error.c_str());
+  return kStatusUsage;
 }
 
 int RunOnDisplay(const Options& options, WinMainProc winMain, GrabHandover* handover,
@@ -52,18 +57,19 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   const Options& options = parsed.options;
 
   if (!options.record.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.record, ec);
-    if (ec) return UsageError("cannot make the directory " + options.record);
     std::string error;
     auto desktop = DesktopPicture(options.desktop, options.width, options.height, error);
     if (!desktop) return UsageError(error);
     auto headless = std::make_unique<display::HeadlessDisplay>(options.width, options.height,
                                                                std::move(*desktop));
-    Recorder recorder(*headless, options.record, options.frames);
+    std::unique_ptr<Recorder> recorder =
+        Recorder::Open(*headless, options.record, options.animation, options.frames, error);
+    if (!recorder) return RecordingFailed(error);
     Session session(std::move(headless));
-    session.Observe(recorder);
-    return session.Run(options.commandLine, winMain);
+    session.Observe(*recorder);
+    const int status = session.Run(options.commandLine, winMain);
+    if (!recorder->Finish(error)) return RecordingFailed(error);
+    return status;
   }
   if (options.hack) {
     // xscreensaver runs one hack on each screen, and restarts one that ends at once.

@@ -1,25 +1,37 @@
 #include "app/recorder.h"
 
-#include <cstdio>
 #include <utility>
 
-#include "app/png.h"
+#include "base/exit_status.h"
 #include "user/message_queue.h"
 
 namespace platform::app {
 
-Recorder::Recorder(const display::HeadlessDisplay& display, std::string directory, int ticks)
-    : display_(display), directory_(std::move(directory)), ticks_(ticks) {}
+std::unique_ptr<Recorder> Recorder::Open(const display::HeadlessDisplay& display,
+                                         const std::string& target, bool animation, int ticks,
+                                         std::string& error) {
+  std::unique_ptr<FrameWriter> writer = OpenFrameWriter(target, animation, error);
+  if (!writer) return nullptr;
+  return std::make_unique<Recorder>(display, std::move(writer), ticks);
+}
 
-void Recorder::Write(int tick) {
-  char name[32];
-  std::snprintf(name, sizeof(name), "/frame-%04d.png", tick);
-  if (!WritePng(directory_ + name, display_.Width(), display_.Height(), display_.Shown().data())) {
-    std::fprintf(stderr, "quarbel: cannot write %s%s\n", directory_.c_str(), name);
-    user::EndProgram(1);
-  } else if (tick >= ticks_) {
-    user::EndProgram(0);
+Recorder::Recorder(const display::HeadlessDisplay& display, std::unique_ptr<FrameWriter> writer,
+                   int ticks)
+    : display_(display), writer_(std::move(writer)), ticks_(ticks), progress_(ticks + 1) {}
+
+void Recorder::Frame(int tick) {
+  if (tick > ticks_) return;
+  if (!writer_->Add(display_.Width(), display_.Height(), display_.Shown().data())) {
+    user::EndProgram(kStatusUsage);
+    return;
   }
+  progress_.Show(writer_->Written());
+  if (tick == ticks_) user::EndProgram(0);
+}
+
+bool Recorder::Finish(std::string& error) {
+  progress_.Clear();
+  return writer_->Finish(error);
 }
 
 }  // namespace platform::app
