@@ -257,15 +257,16 @@ class UnwritableRecording : public ProgramRun,
 TEST_P(UnwritableRecording, GetsOneLineAndStatus2AndMakesNothing) {
   fs::create_directory(dir_ / "read-only");
   fs::create_directory(dir_ / "windows");
-  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(dir_.path(),
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions(dir_ / "windows", fs::perms::all);
   fs::permissions(dir_ / "read-only", fs::perms::owner_read | fs::perms::owner_exec |
                                           fs::perms::others_read | fs::perms::others_exec);
   const std::string asUser =
       geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups --" : "";
   std::string err;
-  EXPECT_EQ(Run("--record " + WithDir(GetParam().target, dir_.path()) + " --frames 3 /s", err, "/dev/null",
-                asUser),
+  EXPECT_EQ(Run("--record " + WithDir(GetParam().target, dir_.path()) + " --frames 3 /s", err,
+                "/dev/null", asUser),
             platform::kStatusUsage);
   EXPECT_EQ(err, WithDir(GetParam().message, dir_.path()) + "\n");
   EXPECT_TRUE(fs::is_empty(dir_ / "read-only"));
