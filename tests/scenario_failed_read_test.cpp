@@ -216,8 +216,12 @@ TEST_P(UnreadableSettings, KeepTheSaverFromStarting) {
   const int status = s.Run("/s");
   AllDescriptors();
   EXPECT_EQ(status, platform::kStatusCouldNotLock);
-  EXPECT_EQ(stderrText.Text(), std::string("quarbel: cannot read the settings: control.ini: ") +
-                                   GetParam().why + "\n");
+  // The program's one line; with QUARBEL_PICTURES set, the test's own picture of the screen may
+  // fail to be written after it, for want of a descriptor too.
+  const std::string text = stderrText.Text();
+  EXPECT_EQ(
+      text.substr(0, text.find('\n') + 1),
+      std::string("quarbel: cannot read the settings: control.ini: ") + GetParam().why + "\n");
   EXPECT_TRUE(s.Display().Windows().empty());
   EXPECT_EQ(s.Ticks(), 0);
 }
