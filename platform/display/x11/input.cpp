@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <array>
 
-#include "display/x11/keymap.h"
 #include "display/x11/x11_backend.h"
+#include "display/xkb/keymap.h"
 
 namespace platform::display::x11 {
 
@@ -122,14 +122,14 @@ void X11Backend::HandleKey(XKeyEvent& key) {
   XLookupString(&key, text.data(), text.size(), &typed, nullptr);
   const KeySym base = XLookupKeysym(&key, 0);
   InputEvent event{.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
-                   .vk = VirtualKey(base, typed),
+                   .vk = xkb::VirtualKey(base, typed),
                    .x = key.x_root,
                    .y = key.y_root,
                    .window = IdOf(key.window)};
   const unsigned code = key.keycode & 0xFF;
   if (down) {
     UserActed(key.window, key.time);
-    event.ch = KeyCharacter(typed, (key.state & ControlMask) != 0);
+    event.ch = xkb::KeyCharacter(typed, (key.state & ControlMask) != 0);
     event.repeat = keysDown_[code];
   }
   keysDown_[code] = down;
