@@ -12,8 +12,13 @@ struct HackTarget {
   unsigned long window = 0;  // 0: the root window
 };
 
+// The display that the saver runs on without --record: Wayland where the compositor offers what
+// the saver needs, else X (Automatic), or the one that --x11 or --wayland asks for.
+enum class Backend { Automatic, X11, Wayland };
+
 struct Options {
-  std::string record;              // empty: run on the X display
+  std::string record;  // empty: run on the X display or the Wayland compositor
+  Backend backend = Backend::Automatic;
   std::optional<HackTarget> hack;  // --root or --window-id: saver mode in another's window
   int frames = 200;
   int width = 640;

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/desktop_picture.h"
@@ -10,6 +11,7 @@
 #include "app/saver_mode.h"
 #include "base/exit_status.h"
 #include "display/headless/headless_display.h"
+#include "display/wayland/wayland_display.h"
 #include "display/x11/x11_display.h"
 
 namespace platform::app {
@@ -36,6 +38,39 @@ int RunOnX(const Options& options, WinMainProc winMain, GrabHandover* handover,
   }
   return RunProgram(std::move(display), options.commandLine, winMain, Instances::One,
                     protectedSaver ? LockFirst(handover) : BeforeSaver());
+}
+
+// The choice between X and Wayland, until the displays' factory makes it. The saver runs on the
+// Wayland compositor when --wayland asks for it, or when $WAYLAND_DISPLAY is set and the
+// compositor offers the layer shell; the configuration dialog's windows need X (XWayland).
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != 0;
+}
+
+bool SaverOnWayland(const Options& options) {
+  if (!SaverCommandLine(options.commandLine) || options.backend == Backend::X11) return false;
+  if (options.backend == Backend::Wayland) return true;
+  return Set("WAYLAND_DISPLAY") && (!Set("DISPLAY") || display::WaylandOffersSaver());
+}
+
+int RunOnWayland(const Options& options, WinMainProc winMain, bool protectedSaver) {
+  std::string error;
+  std::unique_ptr<display::Display> display = display::OpenWaylandSaver(error);
+  if (!display) {
+    std::fprintf(stderr, "quarbel: %s\n", error.c_str());
+    return kStatusNoDisplay;
+  }
+  return RunProgram(std::move(display), options.commandLine, winMain, Instances::One,
+                    protectedSaver ? LockFirst(nullptr) : BeforeSaver());
+}
+
+int NoXForConfiguration() {
+  std::fputs(
+      "quarbel: the configuration dialog needs an X display, and DISPLAY is not set: on Wayland "
+      "it runs through XWayland\n",
+      stderr);
+  return kStatusNoDisplay;
 }
 
 }  // namespace
@@ -74,6 +109,12 @@ int Main(int argc, char** argv, WinMainProc winMain) {
       return kStatusNoDisplay;
     }
     return RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
+  }
+  if (SaverOnWayland(options)) {
+    return RunOnWayland(options, winMain, PasswordProtected());
+  }
+  if (!SaverCommandLine(options.commandLine) && Set("WAYLAND_DISPLAY") && !Set("DISPLAY")) {
+    return NoXForConfiguration();
   }
   // A protected saver runs under a guardian that keeps the screen locked should it crash.
   if (SaverCommandLine(options.commandLine) && PasswordProtected()) {
