@@ -94,6 +94,9 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name,
     c->shm_.reset(Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1));
   } else if (which == wl_seat_interface.name && !c->seat_) {
     c->seat_.reset(Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5));
+    static constexpr wl_seat_listener kSeatListener = {.capabilities = SeatCapabilities,
+                                                       .name = SeatName};
+    wl_seat_add_listener(c->seat_.get(), &kSeatListener, c);
   } else if (which == wl_output_interface.name) {
     auto output = std::make_unique<Output>();
     output->name = name;
@@ -118,6 +121,17 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name,
 void Connection::GlobalRemove(void* data, wl_registry*, std::uint32_t name) {
   auto& outputs = static_cast<Connection*>(data)->outputs_;
   std::erase_if(outputs, [name](const auto& output) { return output->name == name; });
+}
+
+void Connection::SeatCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
+  auto* c = static_cast<Connection*>(data);
+  c->seatCapabilities_ = capabilities;
+  if (c->seatChanged_) c->seatChanged_(capabilities);
+}
+
+void Connection::FollowSeat(std::function<void(std::uint32_t)> changed) {
+  seatChanged_ = std::move(changed);
+  seatChanged_(seatCapabilities_);
 }
 
 bool Connection::Roundtrip() { return wl_display_roundtrip(display_) >= 0; }

@@ -5,6 +5,7 @@
 #include <wayland-client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ class Connection {
   zwlr_input_inhibit_manager_v1* inhibitManager() const { return inhibitManager_.get(); }
   ext_session_lock_manager_v1* lockManager() const { return lockManager_.get(); }
   const std::vector<std::unique_ptr<Output>>& outputs() const { return outputs_; }
+  // Calls `changed` with the seat's capabilities (WL_SEAT_CAPABILITY_...) now and whenever they
+  // change: a keyboard or a pointer that comes or goes.
+  void FollowSeat(std::function<void(std::uint32_t)> changed);
 
   // Sends what is queued and handles every event that the compositor has sent in answer; false
   // once the connection is lost.
@@ -64,6 +68,8 @@ class Connection {
   static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                      std::uint32_t version);
   static void GlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
+  static void SeatCapabilities(void* data, wl_seat*, std::uint32_t capabilities);
+  static void SeatName(void*, wl_seat*, const char*) {}
 
   wl_display* display_;
   Proxy<wl_registry> registry_;
@@ -75,6 +81,8 @@ class Connection {
   Proxy<zwlr_input_inhibit_manager_v1> inhibitManager_;
   Proxy<ext_session_lock_manager_v1> lockManager_;
   std::vector<std::unique_ptr<Output>> outputs_;
+  std::uint32_t seatCapabilities_ = 0;
+  std::function<void(std::uint32_t)> seatChanged_;
 };
 
 }  // namespace platform::display::wayland

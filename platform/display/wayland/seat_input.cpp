@@ -12,33 +12,45 @@
 
 namespace platform::display::wayland {
 
-SeatInput::SeatInput(wl_seat* seat, std::function<std::pair<int, int>(wl_surface*)> origin)
-    : origin_(std::move(origin)), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
-  static constexpr wl_seat_listener kListener = {.capabilities = Capabilities, .name = Name};
-  wl_seat_add_listener(seat, &kListener, this);
+SeatInput::SeatInput(Connection& connection, std::function<std::pair<int, int>(wl_surface*)> origin)
+    : seat_(connection.seat()),
+      origin_(std::move(origin)),
+      context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+  connection.FollowSeat([this](std::uint32_t capabilities) { Capabilities(capabilities); });
 }
 
 SeatInput::~SeatInput() {
-  if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
-  if (pointer_ != nullptr) wl_pointer_destroy(pointer_);
+  if (keyboard_ != nullptr) wl_keyboard_release(keyboard_);
+  if (pointer_ != nullptr) wl_pointer_release(pointer_);
   xkb_state_unref(state_);
   xkb_keymap_unref(keymap_);
   xkb_context_unref(context_);
 }
 
-void SeatInput::Capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
-  auto* input = static_cast<SeatInput*>(data);
-  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && input->keyboard_ == nullptr) {
+// A keyboard or a pointer may come and go (the last keyboard unplugged, a virtual one that
+// ends): the compositor no longer uses an object of one that went, and makes a new one for
+// one that comes.
+void SeatInput::Capabilities(std::uint32_t capabilities) {
+  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0 && keyboard_ != nullptr) {
+    wl_keyboard_release(keyboard_);
+    keyboard_ = nullptr;
+    nextRepeat_.reset();
+  }
+  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) == 0 && pointer_ != nullptr) {
+    wl_pointer_release(pointer_);
+    pointer_ = nullptr;
+  }
+  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && keyboard_ == nullptr) {
     static constexpr wl_keyboard_listener kKeyboard = {.keymap = Keymap,
                                                        .enter = KeyboardEnter,
                                                        .leave = KeyboardLeave,
                                                        .key = Key,
                                                        .modifiers = Modifiers,
                                                        .repeat_info = RepeatInfo};
-    input->keyboard_ = wl_seat_get_keyboard(seat);
-    wl_keyboard_add_listener(input->keyboard_, &kKeyboard, input);
+    keyboard_ = wl_seat_get_keyboard(seat_);
+    wl_keyboard_add_listener(keyboard_, &kKeyboard, this);
   }
-  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && input->pointer_ == nullptr) {
+  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && pointer_ == nullptr) {
     static constexpr wl_pointer_listener kPointer = {.enter = PointerEnter,
                                                      .leave = PointerLeave,
                                                      .motion = Motion,
@@ -49,8 +61,8 @@ void SeatInput::Capabilities(void* data, wl_seat* seat, std::uint32_t capabiliti
                                                      .axis_stop = AxisStop,
                                                      .axis_discrete = AxisDiscrete,
                                                      .axis_value120 = nullptr};
-    input->pointer_ = wl_seat_get_pointer(seat);
-    wl_pointer_add_listener(input->pointer_, &kPointer, input);
+    pointer_ = wl_seat_get_pointer(seat_);
+    wl_pointer_add_listener(pointer_, &kPointer, this);
   }
 }
 

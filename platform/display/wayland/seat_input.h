@@ -14,12 +14,7 @@
 #include <vector>
 
 #include "display/display.h"
-
-struct wl_seat;
-struct wl_keyboard;
-struct wl_pointer;
-struct wl_surface;
-struct wl_array;
+#include "display/wayland/connection.h"
 
 namespace platform::display::wayland {
 
@@ -28,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 class SeatInput {
  public:
   // `origin` tells where a surface of the program stands on the screen.
-  SeatInput(wl_seat* seat, std::function<std::pair<int, int>(wl_surface*)> origin);
+  SeatInput(Connection& connection, std::function<std::pair<int, int>(wl_surface*)> origin);
   ~SeatInput();
   SeatInput(const SeatInput&) = delete;
   SeatInput& operator=(const SeatInput&) = delete;
@@ -44,8 +39,7 @@ class SeatInput {
   void SetCursor(int x, int y) { cursor_ = {x, y}; }
 
  private:
-  static void Capabilities(void* data, wl_seat*, std::uint32_t capabilities);
-  static void Name(void*, wl_seat*, const char*) {}
+  void Capabilities(std::uint32_t capabilities);
 
   static void Keymap(void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size);
   static void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
@@ -72,6 +66,7 @@ class SeatInput {
   void TrackModifiers();
   void Queue(const InputEvent& event);
 
+  wl_seat* seat_;
   std::function<std::pair<int, int>(wl_surface*)> origin_;
   wl_keyboard* keyboard_ = nullptr;
   wl_pointer* pointer_ = nullptr;

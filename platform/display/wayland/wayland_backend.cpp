@@ -10,7 +10,7 @@ WaylandBackend::WaylandBackend(std::unique_ptr<Connection> connection, Picture p
     : connection_(std::move(connection)),
       picture_(std::move(picture)),
       framebuffer_(picture_.pixels.size()),
-      input_(connection_->seat(), [this](wl_surface* surface) { return OriginOf(surface); }),
+      input_(*connection_, [this](wl_surface* surface) { return OriginOf(surface); }),
       start_(Clock::now()) {
   connection_->Roundtrip();
 }
