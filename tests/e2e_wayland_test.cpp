@@ -4,10 +4,10 @@
 // the password, and a compositor that is missing, refuses the lock or goes away ends it with a
 // status of its own.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -90,16 +90,31 @@ class SaverOnWayland : public ::testing::Test {
     return shown ? shot : std::nullopt;
   }
 
-  // Waits until the password dialog is on the screen (its caption, dark blue, in the middle of
-  // the output), or gone; false, with the screen saved for inspection, when it never is.
-  bool DialogShown(bool shown = true) {
+  // A dialog's active caption: a row of 150 dark blue pixels or more, wider than anything of the
+  // man's.
+  static bool CaptionShown(const Screenshot& shot) {
+    for (int y = 0; y < shot.height; ++y) {
+      int run = 0;
+      for (int x = 0; x < shot.width; ++x) {
+        run = shot.At(x, y) == 0x000080 ? run + 1 : 0;
+        if (run >= 150) return true;
+      }
+    }
+    return false;
+  }
+
+  // Waits until the password dialog is on the screen (its caption in the middle of the output),
+  // or gone; false, with the screen saved for inspection, when it never is.
+  // `limit`, when given, makes it a short look that may well find nothing.
+  bool DialogShown(bool shown = true, std::optional<std::chrono::seconds> limit = std::nullopt) {
     std::optional<Screenshot> shot;
-    const bool reached = PollUntil([&] {
-      shot = sway_->Shoot();
-      return shot &&
-             (std::count(shot->pixels.begin(), shot->pixels.end(), 0x000080u) > 2000) == shown;
-    });
-    if (!reached && shot) SaveForInspection(*shot);
+    const bool reached = PollUntil(
+        [&] {
+          shot = sway_->Shoot();
+          return shot && CaptionShown(*shot) == shown;
+        },
+        limit.value_or(std::chrono::seconds(30)));
+    if (!reached && shot && !limit) SaveForInspection(*shot);
     return reached;
   }
 
@@ -193,6 +208,43 @@ TEST_F(SaverOnWayland, AProtectedSaverKeepsEveryKeyFromOtherProgramsUntilThePass
   ASSERT_TRUE(sway_->Key("Return"));
   EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
   EXPECT_EQ(ReadFile(typed), "a") << "keys reached the terminal while the saver ran";
+}
+
+// The guardian covers the output and takes the input again at once, and starts the saver anew,
+// which the password still ends.
+TEST_F(SaverOnWayland, AKilledProtectedSaverKeepsTheInputFromOtherPrograms) {
+  if (x11test::FindTool("foot").empty()) GTEST_SKIP() << "foot is not installed";
+  const std::filesystem::path typed = sway_->home() / "typed.txt";
+  auto spy = sway_->Start({"foot", "sh", "-c", "stty raw -echo; exec cat > " + typed.string()}, {},
+                          output_.path() / "foot.txt");
+  ASSERT_TRUE(PollUntil([&] { return std::filesystem::exists(typed); }))
+      << ReadFile(output_.path() / "foot.txt");
+
+  Protect(windir_);
+  auto guardian = Start("/s");
+  ASSERT_TRUE(WalkShown()) << Output(1);
+  const std::vector<int> savers = x11test::ChildrenOf(guardian->pid());
+  ASSERT_EQ(savers.size(), 1u);
+  ASSERT_EQ(kill(savers[0], SIGKILL), 0);
+  // A key at once goes to the guardian, or to the new saver, which then asks for the password.
+  ASSERT_TRUE(sway_->Type("b"));
+  ASSERT_TRUE(PollUntil([&] {
+    const std::vector<int> now = x11test::ChildrenOf(guardian->pid());
+    return now.size() == 1 && now[0] != savers[0];
+  })) << "the saver was not started again";
+  // Its picture is the guardian's black cover; the man walks over it.
+  ASSERT_TRUE(PollUntil([&] {
+    const std::optional<Screenshot> shot = sway_->Shoot();
+    return shot && walktest::NonBlack(*shot, 0, kHeight - 190, kWidth, kHeight) > 1000;
+  })) << Output(1);
+  if (!DialogShown(true, std::chrono::seconds(2))) {
+    ASSERT_TRUE(sway_->Type("x"));
+  }
+  ASSERT_TRUE(DialogShown());
+  ASSERT_TRUE(sway_->Type("Geheim"));
+  ASSERT_TRUE(sway_->Key("Return"));
+  EXPECT_EQ(Outcome(guardian->Wait()), "exit status 0") << Output(1);
+  EXPECT_EQ(ReadFile(typed), "") << "keys reached the terminal after the saver was killed";
 }
 
 TEST_F(SaverOnWayland, ASecondLockIsRefusedBeforeAnythingShows) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/exit_status.h"
+#include "display/wayland/lock_cover.h"
 #include "display/x11/lock_cover.h"
 
 namespace platform::app {
@@ -29,7 +30,8 @@ bool Final(int status) {
 }
 
 // Serves the child's requests for the grabs until it ends; its wait status.
-int Watch(pid_t child, int link, display::x11::LockCover& cover) {
+template <class Cover>
+int Watch(pid_t child, int link, Cover& cover) {
   const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   for (;;) {
     int status = 0;
@@ -62,9 +64,10 @@ void GrabHandover::Take() {
   }
 }
 
-int RunGuarded(const std::function<int(GrabHandover*)>& program) {
-  std::string error;
-  std::unique_ptr<display::x11::LockCover> cover = display::x11::LockCover::Open(error);
+namespace {
+
+template <class Cover>
+int Guard(std::unique_ptr<Cover> cover, const std::function<int(GrabHandover*)>& program) {
   int link[2];
   if (cover == nullptr || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, link) != 0) {
     return program(nullptr);
@@ -88,6 +91,16 @@ int RunGuarded(const std::function<int(GrabHandover*)>& program) {
     if (Final(status)) return WEXITSTATUS(status);
     cover->Cover();
   }
+}
+
+}  // namespace
+
+int RunGuarded(GuardedDisplay display, const std::function<int(GrabHandover*)>& program) {
+  std::string error;
+  if (display == GuardedDisplay::Wayland) {
+    return Guard(display::wayland::LockCover::Open(error), program);
+  }
+  return Guard(display::x11::LockCover::Open(error), program);
 }
 
 }  // namespace platform::app

@@ -54,7 +54,8 @@ bool SaverOnWayland(const Options& options) {
   return Set("WAYLAND_DISPLAY") && (!Set("DISPLAY") || display::WaylandOffersSaver());
 }
 
-int RunOnWayland(const Options& options, WinMainProc winMain, bool protectedSaver) {
+int RunOnWayland(const Options& options, WinMainProc winMain, GrabHandover* handover,
+                 bool protectedSaver) {
   std::string error;
   std::unique_ptr<display::Display> display = display::OpenWaylandSaver(error);
   if (!display) {
@@ -62,7 +63,7 @@ int RunOnWayland(const Options& options, WinMainProc winMain, bool protectedSave
     return kStatusNoDisplay;
   }
   return RunProgram(std::move(display), options.commandLine, winMain, Instances::One,
-                    protectedSaver ? LockFirst(nullptr) : BeforeSaver());
+                    protectedSaver ? LockFirst(handover) : BeforeSaver());
 }
 
 int NoXForConfiguration() {
@@ -111,15 +112,19 @@ int Main(int argc, char** argv, WinMainProc winMain) {
     return RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
   }
   if (SaverOnWayland(options)) {
-    return RunOnWayland(options, winMain, PasswordProtected());
+    if (!PasswordProtected()) return RunOnWayland(options, winMain, nullptr, false);
+    return RunGuarded(GuardedDisplay::Wayland, [&](GrabHandover* handover) {
+      return RunOnWayland(options, winMain, handover, true);
+    });
   }
   if (!SaverCommandLine(options.commandLine) && Set("WAYLAND_DISPLAY") && !Set("DISPLAY")) {
     return NoXForConfiguration();
   }
   // A protected saver runs under a guardian that keeps the screen locked should it crash.
   if (SaverCommandLine(options.commandLine) && PasswordProtected()) {
-    return RunGuarded(
-        [&](GrabHandover* handover) { return RunOnX(options, winMain, handover, true); });
+    return RunGuarded(GuardedDisplay::X11, [&](GrabHandover* handover) {
+      return RunOnX(options, winMain, handover, true);
+    });
   }
   return RunOnX(options, winMain, nullptr, false);
 }
