@@ -178,6 +178,23 @@ TEST_F(SaverOnWayland, AKeyEndsAnUnprotectedSaver) {
   EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
 }
 
+// swayidle starts the saver once the session has been idle for its timeout; a key ends it.
+TEST_F(SaverOnWayland, SwayidleStartsTheSaverAfterItsTimeout) {
+  if (x11test::FindTool("swayidle").empty()) GTEST_SKIP() << "swayidle is not installed";
+  const std::string saver =
+      std::string("QUARBEL_WINDIR=") + windir_.string() + " " + QUARBEL_BINARY + " /s";
+  auto idle =
+      sway_->Start({"swayidle", "-w", "timeout", "2", saver}, {}, output_.path() / "swayidle.txt");
+  ASSERT_TRUE(WalkShown()) << ReadFile(output_.path() / "swayidle.txt");
+  ASSERT_TRUE(sway_->Type("x"));
+  // The desktop again, until the next timeout.
+  EXPECT_TRUE(PollUntil([&] {
+    const std::optional<Screenshot> shot = sway_->Shoot();
+    return shot && walktest::PictureEdge(*shot) == 0 &&
+           walktest::NonBlack(*shot, 0, 0, kWidth, kHeight) == kWidth * kHeight;
+  })) << "the saver did not end";
+}
+
 // A terminal that has the keyboard focus before the saver starts writes every key it gets into
 // a file; with the saver running, none reaches it, and only the password ends the saver.
 TEST_F(SaverOnWayland, AProtectedSaverKeepsEveryKeyFromOtherProgramsUntilThePassword) {
