@@ -78,11 +78,12 @@ class SaverOnWayland : public ::testing::Test {
     }
   }
 
-  // Waits until the saver's picture has come in by 60 columns or more; the screenshot.
-  std::optional<Screenshot> WalkShown() {
+  // Waits until the saver's picture has come in by 60 columns or more on the output (by default
+  // the only one); the screenshot.
+  std::optional<Screenshot> WalkShown(const std::string& output = "") {
     std::optional<Screenshot> shot;
     const bool shown = PollUntil([&] {
-      shot = sway_->Shoot();
+      shot = sway_->Shoot(output);
       if (!shot) return false;
       const std::optional<int> edge = walktest::PictureEdge(*shot);
       return edge && *edge > 0 && *edge <= kWidth - 60;
@@ -169,6 +170,24 @@ TEST_F(SaverOnWayland, TheWalkOnTheOutputIsTheOneTheRecorderDraws) {
   }
   EXPECT_EQ(wrong, 0) << "pixels differ from the recorder's frame";
   if (wrong != 0) SaveForInspection(*shot);
+}
+
+// With a second output, the walk stays on the first one and the second one is covered black,
+// also one that comes while the saver runs.
+TEST_F(SaverOnWayland, TheWalkIsOnTheFirstOutputAndTheOthersAreBlack) {
+  ASSERT_TRUE(sway_->Command("create_output"));
+  auto saver = Start("/s");
+  ASSERT_TRUE(WalkShown("HEADLESS-1")) << Output(1);
+  ASSERT_TRUE(sway_->Command("create_output"));
+  for (const char* other : {"HEADLESS-2", "HEADLESS-3"}) {
+    EXPECT_TRUE(PollUntil([&] {
+      const std::optional<Screenshot> shot = sway_->Shoot(other);
+      return shot && walktest::NonBlack(*shot, 0, 0, shot->width, shot->height) == 0;
+    })) << other
+        << " is not black";
+  }
+  ASSERT_TRUE(sway_->Type("x"));
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
 }
 
 TEST_F(SaverOnWayland, AKeyEndsAnUnprotectedSaver) {

@@ -109,9 +109,12 @@ bool HeadlessSway::RunTool(const std::vector<std::string>& argv) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
-std::optional<x11test::Screenshot> HeadlessSway::Shoot() {
+std::optional<x11test::Screenshot> HeadlessSway::Shoot(const std::string& output) {
   const std::filesystem::path file = home_.path() / ("shot-" + std::to_string(++shots_) + ".png");
-  if (!RunTool({"grim", file.string()})) return std::nullopt;
+  std::vector<std::string> grim = {"grim"};
+  if (!output.empty()) grim.insert(grim.end(), {"-o", output});
+  grim.push_back(file.string());
+  if (!RunTool(grim)) return std::nullopt;
   std::string error;
   std::optional<platform::app::Picture> picture = platform::app::ReadPng(file.string(), error);
   std::filesystem::remove(file);

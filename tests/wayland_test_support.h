@@ -35,8 +35,9 @@ class HeadlessSway {
   std::unique_ptr<x11test::ChildProcess> Start(const std::vector<std::string>& argv,
                                                const std::vector<std::string>& environment,
                                                const std::filesystem::path& output);
-  // The output's picture; nullopt when grim could not take one.
-  std::optional<x11test::Screenshot> Shoot();
+  // The picture of the output (by its name; all outputs side by side by default); nullopt when
+  // grim could not take one.
+  std::optional<x11test::Screenshot> Shoot(const std::string& output = "");
   // Types the text, or presses the named key, through wtype; true when it succeeded.
   bool Type(const std::string& text);
   bool Key(const std::string& name);

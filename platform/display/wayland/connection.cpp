@@ -119,8 +119,9 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name,
 }
 
 void Connection::GlobalRemove(void* data, wl_registry*, std::uint32_t name) {
-  auto& outputs = static_cast<Connection*>(data)->outputs_;
-  std::erase_if(outputs, [name](const auto& output) { return output->name == name; });
+  for (const auto& output : static_cast<Connection*>(data)->outputs_) {
+    if (output->name == name) output->gone = true;
+  }
 }
 
 void Connection::SeatCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {

@@ -29,6 +29,7 @@ struct Output {
   int height = 0;
   int scale = 1;
   std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
+  bool gone = false;  // the compositor took it away; kept while surfaces may refer to it
 };
 
 class Connection {

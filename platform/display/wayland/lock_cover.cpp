@@ -70,7 +70,7 @@ bool LockCover::TryCover() {
   }
   if (covers_.empty()) {
     for (const auto& output : connection_->outputs()) {
-      covers_.push_back(std::make_unique<OutputSurface>(*connection_, *output));
+      if (!output->gone) covers_.push_back(std::make_unique<OutputSurface>(*connection_, *output));
     }
   }
   if (inhibitor_ == nullptr) {

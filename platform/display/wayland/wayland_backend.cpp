@@ -50,13 +50,23 @@ void WaylandBackend::DestroyWindow(std::uint32_t id) {
 
 void WaylandBackend::Cover(ext_session_lock_v1* lock) {
   if (!surfaces_.empty()) return;
-  for (const auto& output : connection_->outputs()) {
-    surfaces_.push_back(lock != nullptr
-                            ? std::make_unique<OutputSurface>(*connection_, *output, lock)
-                            : std::make_unique<OutputSurface>(*connection_, *output));
-  }
+  coveringLock_ = lock;
+  FollowOutputs();
   if (!surfaces_.empty()) {
     surfaces_.front()->Show({framebuffer_.data(), picture_.width, picture_.height});
+  }
+}
+
+void WaylandBackend::FollowOutputs() {
+  std::erase_if(surfaces_, [](const auto& surface) { return surface->output().gone; });
+  for (const auto& output : connection_->outputs()) {
+    const bool covered = std::any_of(surfaces_.begin(), surfaces_.end(), [&](const auto& surface) {
+      return &surface->output() == output.get();
+    });
+    if (covered || output->gone) continue;
+    surfaces_.push_back(coveringLock_ != nullptr
+                            ? std::make_unique<OutputSurface>(*connection_, *output, coveringLock_)
+                            : std::make_unique<OutputSurface>(*connection_, *output));
   }
 }
 
@@ -96,6 +106,7 @@ std::uint32_t WaylandBackend::Now() const {
 }
 
 void WaylandBackend::Flush() {
+  if (!surfaces_.empty()) FollowOutputs();
   for (const auto& surface : surfaces_) surface->Draw();
   wl_display_flush(connection_->display());
 }

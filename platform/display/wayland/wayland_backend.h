@@ -45,9 +45,12 @@ class WaylandBackend final : public Display {
   int EndStatus() const override { return kStatusDisplayLost; }
 
  private:
-  // Covers every output with a surface of the program's, the first one showing the screen.
+  // Covers every output with a surface of the program's, the first one showing the screen;
+  // with the session lock, lock surfaces.
   void Cover(ext_session_lock_v1* lock);
   void Uncover();
+  // While the outputs are covered, follows outputs that come (covered black) and go.
+  void FollowOutputs();
   // Where a surface of the program stands on the screen.
   std::pair<int, int> OriginOf(wl_surface* surface) const;
   void Flush();
@@ -59,6 +62,7 @@ class WaylandBackend final : public Display {
   SeatInput input_;
   std::unique_ptr<InputLock> lock_;
   std::vector<std::unique_ptr<OutputSurface>> surfaces_;
+  ext_session_lock_v1* coveringLock_ = nullptr;  // the lock whose surfaces cover the outputs
   std::set<std::uint32_t> shownWindows_;
   Clock::time_point start_;
   bool lostReported_ = false;
