@@ -172,6 +172,28 @@ TEST_F(SaverOnWayland, TheWalkOnTheOutputIsTheOneTheRecorderDraws) {
   if (wrong != 0) SaveForInspection(*shot);
 }
 
+// A movement of the pointer by more than a few pixels ends an unprotected saver, as a click does.
+TEST_F(SaverOnWayland, ThePointerEndsAnUnprotectedSaver) {
+  for (const bool click : {false, true}) {
+    auto saver = Start("/s");
+    ASSERT_TRUE(WalkShown()) << Output(started_);
+    if (click) {
+      sway_->Click();
+    } else {
+      // The first movement is where the saver sees the pointer first; it reads it before the
+      // walk goes on.
+      sway_->MovePointer();
+      const std::optional<int> edge = walktest::PictureEdge(*sway_->Shoot());
+      ASSERT_TRUE(PollUntil([&] {
+        const std::optional<int> now = walktest::PictureEdge(*sway_->Shoot());
+        return edge && now && *edge - *now >= 10;
+      }));
+      sway_->MovePointer();
+    }
+    EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << (click ? "click" : "movement");
+  }
+}
+
 // With a second output, the walk stays on the first one and the second one is covered black,
 // also one that comes while the saver runs.
 TEST_F(SaverOnWayland, TheWalkIsOnTheFirstOutputAndTheOthersAreBlack) {
@@ -206,11 +228,11 @@ TEST_F(SaverOnWayland, SwayidleStartsTheSaverAfterItsTimeout) {
       sway_->Start({"swayidle", "-w", "timeout", "2", saver}, {}, output_.path() / "swayidle.txt");
   ASSERT_TRUE(WalkShown()) << ReadFile(output_.path() / "swayidle.txt");
   ASSERT_TRUE(sway_->Type("x"));
-  // The desktop again, until the next timeout.
+  // The desktop again, with no prompt over it, until the next timeout.
   EXPECT_TRUE(PollUntil([&] {
     const std::optional<Screenshot> shot = sway_->Shoot();
     return shot && walktest::PictureEdge(*shot) == 0 &&
-           walktest::NonBlack(*shot, 0, 0, kWidth, kHeight) == kWidth * kHeight;
+           walktest::NonBlack(*shot, 0, 0, 100, 30) == 100 * 30;
   })) << "the saver did not end";
 }
 

@@ -1,5 +1,6 @@
 #include "wayland_test_support.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,12 +83,20 @@ HeadlessSway::HeadlessSway(int width, int height, const std::filesystem::path& d
   // A keyboard that stays, as a real one does: without one, the seat has a keyboard only while
   // a wtype runs, and the keys it types at once may come before a client has taken it.
   keyboard_ = Start({"wtype", "-s", "3600000"}, {}, home_.path() / "keyboard.txt");
+  pointer_ = Start({QUARBEL_VIRTUAL_POINTER}, {}, home_.path() / "pointer.txt");
+  running_ = x11test::PollUntil([&] {
+    return !pointer_->Running() ||
+           x11test::ReadFile(home_.path() / "pointer.txt").find("ready") != std::string::npos;
+  });
+  running_ = running_ && pointer_->Running();
+  if (!running_) error_ = "no pointer: " + x11test::ReadFile(home_.path() / "pointer.txt");
 }
 
 HeadlessSway::~HeadlessSway() { Kill(); }
 
 void HeadlessSway::Kill() {
   keyboard_.reset();
+  pointer_.reset();
   if (!sway_) return;
   sway_->Signal(SIGKILL);
   sway_->Wait();
@@ -124,6 +133,9 @@ std::optional<x11test::Screenshot> HeadlessSway::Shoot(const std::string& output
 
 bool HeadlessSway::Type(const std::string& text) { return RunTool({"wtype", text}); }
 bool HeadlessSway::Key(const std::string& name) { return RunTool({"wtype", "-k", name}); }
+
+void HeadlessSway::MovePointer() { pointer_->Signal(SIGUSR1); }
+void HeadlessSway::Click() { pointer_->Signal(SIGUSR2); }
 
 bool HeadlessSway::Command(const std::string& command) {
   const auto socket = std::filesystem::directory_iterator(runtime_);

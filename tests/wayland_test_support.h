@@ -1,6 +1,6 @@
 // What the end-to-end tests on Wayland need: a headless sway of their own, run as an ordinary
-// user (sway refuses root), with a desktop picture; programs run as that user in its session;
-// screenshots through grim and keys typed through wtype.
+// user (sway refuses root), with a desktop picture, a keyboard and a pointer; programs run as
+// that user in its session; screenshots through grim, keys typed through wtype.
 #pragma once
 
 #include <filesystem>
@@ -41,6 +41,10 @@ class HeadlessSway {
   // Types the text, or presses the named key, through wtype; true when it succeeded.
   bool Type(const std::string& text);
   bool Key(const std::string& name);
+  // The pointer, which stands at (100, 100) of the first output or 10 pixels right of it and
+  // below, moves between the two; clicks its left button.
+  void MovePointer();
+  void Click();
   // A sway command through swaymsg; true when sway carried it out.
   bool Command(const std::string& command);
   // Ends the compositor at once, as a crash would.
@@ -54,6 +58,7 @@ class HeadlessSway {
   std::string socket_;
   std::unique_ptr<x11test::ChildProcess> sway_;
   std::unique_ptr<x11test::ChildProcess> keyboard_;
+  std::unique_ptr<x11test::ChildProcess> pointer_;
   bool running_ = false;
   std::string error_;
   int shots_ = 0;
