@@ -175,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOptions{"--record DIR/o --desktop DIR /s", "not a regular file"},
                     BadOptions{"--record", "--record"},
                     BadOptions{"--frames 3 /s", "go with --record"},
+                    BadOptions{"--x11 --wayland /s", "exclude each other"},
+                    BadOptions{"--wayland --record DIR/o /s", "neither with --record"},
+                    BadOptions{"--x11 --root", "nor with a hack's options"},
                     BadOptions{"--bogus /s", "unknown option --bogus"}),
     case_name::CaseName());
 

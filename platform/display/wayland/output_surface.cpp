@@ -55,9 +55,8 @@ void OutputSurface::LayerConfigure(void* data, zwlr_layer_surface_v1* layer, std
   static_cast<OutputSurface*>(data)->Configure(width, height);
 }
 
-void OutputSurface::LayerClosed(void* data, zwlr_layer_surface_v1*) {
-  static_cast<OutputSurface*>(data)->closed_ = true;
-}
+// The compositor closes the surface when its output goes, which the connection follows.
+void OutputSurface::LayerClosed(void*, zwlr_layer_surface_v1*) {}
 
 void OutputSurface::LockConfigure(void* data, ext_session_lock_surface_v1* lock,
                                   std::uint32_t serial, std::uint32_t width, std::uint32_t height) {
@@ -110,8 +109,10 @@ void OutputSurface::Draw() {
   if (which == buffers_.size()) return;
   std::unique_ptr<ShmBuffer>& buffer = buffers_[which];
   if (!buffer) {
+    // Without memory for it, the surface keeps what it shows until a buffer can be had.
+    std::string error;
     buffer =
-        ShmBuffer::Create(connection_.shm(), width_, height_, 0, WL_SHM_FORMAT_XRGB8888, error_);
+        ShmBuffer::Create(connection_.shm(), width_, height_, 0, WL_SHM_FORMAT_XRGB8888, error);
     if (!buffer) return;
     stale_[which] = {0, 0, width_, height_};
   }

@@ -38,8 +38,6 @@ class OutputSurface {
   // Whether the compositor has given the surface its size and the first picture has been
   // committed.
   bool shown() const { return shown_; }
-  // The compositor took the surface away (its output went).
-  bool closed() const { return closed_; }
 
   // From now on the surface shows `screen`; everything is drawn again.
   void Show(ScreenPixels screen);
@@ -48,8 +46,6 @@ class OutputSurface {
   // Commits what changed, when the compositor is ready for it and a buffer is free; called
   // after events have been handled, since a buffer's release may free one.
   void Draw();
-  // A problem that came up while drawing (no memory for a buffer); empty when none.
-  const std::string& error() const { return error_; }
 
  private:
   void Configure(std::uint32_t width, std::uint32_t height);
@@ -57,7 +53,7 @@ class OutputSurface {
 
   static void LayerConfigure(void* data, zwlr_layer_surface_v1*, std::uint32_t serial,
                              std::uint32_t width, std::uint32_t height);
-  static void LayerClosed(void* data, zwlr_layer_surface_v1*);
+  static void LayerClosed(void*, zwlr_layer_surface_v1*);
   static void LockConfigure(void* data, ext_session_lock_surface_v1*, std::uint32_t serial,
                             std::uint32_t width, std::uint32_t height);
   static void FrameDone(void* data, wl_callback*, std::uint32_t);
@@ -75,8 +71,6 @@ class OutputSurface {
   int width_ = 0;
   int height_ = 0;
   bool shown_ = false;
-  bool closed_ = false;
-  std::string error_;
 };
 
 }  // namespace platform::display::wayland
