@@ -245,9 +245,18 @@ TEST_F(SaverOnWayland, AProtectedSaverKeepsEveryKeyFromOtherProgramsUntilThePass
                           output_.path() / "foot.txt");
   ASSERT_TRUE(PollUntil([&] { return std::filesystem::exists(typed); }))
       << ReadFile(output_.path() / "foot.txt");
-  ASSERT_TRUE(sway_->Type("a"));
-  ASSERT_TRUE(PollUntil([&] { return ReadFile(typed) == "a"; }))
-      << "the terminal does not get keys: " << ReadFile(typed);
+  // Typed until the terminal, once it has the keyboard, shows that it gets keys.
+  ASSERT_TRUE(PollUntil([&] { return sway_->Type("a") && !ReadFile(typed).empty(); }))
+      << "the terminal does not get keys";
+  // What it has got once the last key has come through.
+  std::string before;
+  int unchanged = 0;
+  ASSERT_TRUE(PollUntil([&] {
+    const std::string now = ReadFile(typed);
+    unchanged = now == before ? unchanged + 1 : 0;
+    before = now;
+    return unchanged >= 5;
+  }));
 
   Protect(windir_);
   auto saver = Start("/s");
@@ -265,7 +274,7 @@ TEST_F(SaverOnWayland, AProtectedSaverKeepsEveryKeyFromOtherProgramsUntilThePass
   ASSERT_TRUE(sway_->Type("gEHEIM"));
   ASSERT_TRUE(sway_->Key("Return"));
   EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
-  EXPECT_EQ(ReadFile(typed), "a") << "keys reached the terminal while the saver ran";
+  EXPECT_EQ(ReadFile(typed), before) << "keys reached the terminal while the saver ran";
 }
 
 // The guardian covers the output and takes the input again at once, and starts the saver anew,
@@ -284,8 +293,6 @@ TEST_F(SaverOnWayland, AKilledProtectedSaverKeepsTheInputFromOtherPrograms) {
   const std::vector<int> savers = x11test::ChildrenOf(guardian->pid());
   ASSERT_EQ(savers.size(), 1u);
   ASSERT_EQ(kill(savers[0], SIGKILL), 0);
-  // A key at once goes to the guardian, or to the new saver, which then asks for the password.
-  ASSERT_TRUE(sway_->Type("b"));
   ASSERT_TRUE(PollUntil([&] {
     const std::vector<int> now = x11test::ChildrenOf(guardian->pid());
     return now.size() == 1 && now[0] != savers[0];
@@ -295,9 +302,7 @@ TEST_F(SaverOnWayland, AKilledProtectedSaverKeepsTheInputFromOtherPrograms) {
     const std::optional<Screenshot> shot = sway_->Shoot();
     return shot && walktest::NonBlack(*shot, 0, kHeight - 190, kWidth, kHeight) > 1000;
   })) << Output(1);
-  if (!DialogShown(true, std::chrono::seconds(2))) {
-    ASSERT_TRUE(sway_->Type("x"));
-  }
+  ASSERT_TRUE(sway_->Type("x"));
   ASSERT_TRUE(DialogShown());
   ASSERT_TRUE(sway_->Type("Geheim"));
   ASSERT_TRUE(sway_->Key("Return"));

@@ -1,5 +1,6 @@
 #include "display/wayland/lock_cover.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -43,12 +44,36 @@ void LockCover::ReleaseInhibitor() {
 std::unique_ptr<LockCover> LockCover::Open(std::string& error) {
   std::unique_ptr<Connection> connection = Connect(error);
   if (!connection) return nullptr;
-  return std::unique_ptr<LockCover>(new LockCover(std::move(connection)));
+  std::unique_ptr<LockCover> cover(new LockCover(std::move(connection)));
+  cover->Prepare();
+  return cover;
 }
 
 bool LockCover::grabbed() const { return inhibitor_ != nullptr; }
 
 int LockCover::ConnectionFd() const { return wl_display_get_fd(connection_->display()); }
+
+void LockCover::MakeCovers() {
+  for (const auto& output : connection_->outputs()) {
+    // A cover made in advance takes the keyboard only once it shows: the compositor may give
+    // the keyboard to an overlay that takes it before it shows, away from the saver's.
+    if (!output->gone) {
+      covers_.push_back(
+          std::make_unique<OutputSurface>(*connection_, *output, OutputSurface::Keyboard::NotYet));
+    }
+  }
+}
+
+bool LockCover::Prepare() {
+  if (covers_.empty()) MakeCovers();
+  for (;;) {
+    if (!connection_->Roundtrip()) return false;
+    if (std::all_of(covers_.begin(), covers_.end(),
+                    [](const auto& cover) { return cover->configured(); })) {
+      return true;
+    }
+  }
+}
 
 bool LockCover::Cover() {
   const auto end = std::chrono::steady_clock::now() + kCoverWait;
@@ -68,29 +93,29 @@ bool LockCover::TryCover() {
     if (!again) return false;
     connection_ = std::move(again);
   }
-  if (covers_.empty()) {
-    for (const auto& output : connection_->outputs()) {
-      if (!output->gone) covers_.push_back(std::make_unique<OutputSurface>(*connection_, *output));
-    }
+  if (!Prepare()) return false;
+  // The covers made in advance show, and take the keyboard, with one commit each: the moment
+  // between the saver's end and the cover is as short as it can be. The compositor has then
+  // seen the saver's end and let go of its inhibitor; one asked for before would be refused,
+  // which ends the connection.
+  for (const auto& cover : covers_) {
+    cover->TakeKeyboard();
+    cover->Show({});
   }
+  if (!connection_->Roundtrip()) return false;
   if (inhibitor_ == nullptr) {
     inhibitor_ = zwlr_input_inhibit_manager_v1_get_inhibitor(connection_->inhibitManager());
   }
-  // Shown once the compositor has configured every cover and taken its black picture.
-  for (;;) {
-    if (!connection_->Roundtrip()) return false;
-    bool shown = true;
-    for (const auto& cover : covers_) {
-      cover->Draw();
-      shown = shown && cover->shown();
-    }
-    if (shown) return connection_->Roundtrip();
-  }
+  return connection_->Roundtrip() && std::all_of(covers_.begin(), covers_.end(),
+                                                 [](const auto& cover) { return cover->shown(); });
 }
 
 void LockCover::Release() {
   ReleaseInhibitor();
   covers_.clear();
+  // The new covers are asked for in the same round, which ends before the saver takes the
+  // input; the compositor's answers are read when they are needed.
+  MakeCovers();
   connection_->Roundtrip();
 }
 

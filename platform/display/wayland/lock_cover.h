@@ -27,6 +27,7 @@ class LockCover {
   bool Cover();
   // Lets go of the input, for the saver to take it, and of the covers: the compositor stacks
   // the surfaces of a layer in the order they were made, so the covers would hide the saver's.
+  // New covers are made in advance, to show should the saver die.
   void Release();
   bool grabbed() const;
 
@@ -35,6 +36,11 @@ class LockCover {
 
  private:
   explicit LockCover(std::unique_ptr<Connection> connection);
+  // Asks for covers of every output, which show nothing yet.
+  void MakeCovers();
+  // Makes the covers if there are none and waits until the compositor has configured them;
+  // false when it is gone.
+  bool Prepare();
   // One attempt; a refused inhibitor ends the connection, which is then made again.
   bool TryCover();
   void ReleaseInhibitor();

@@ -12,7 +12,7 @@ constexpr std::uint32_t kAllEdges =
 
 }  // namespace
 
-OutputSurface::OutputSurface(Connection& connection, const Output& output)
+OutputSurface::OutputSurface(Connection& connection, const Output& output, Keyboard keyboard)
     : connection_(connection),
       output_(output),
       surface_(wl_compositor_create_surface(connection.compositor())) {
@@ -26,9 +26,15 @@ OutputSurface::OutputSurface(Connection& connection, const Output& output)
   zwlr_layer_surface_v1_set_size(layer_.get(), 0, 0);
   // Over panels too, which keep a zone of their own.
   zwlr_layer_surface_v1_set_exclusive_zone(layer_.get(), -1);
-  zwlr_layer_surface_v1_set_keyboard_interactivity(
-      layer_.get(), ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+  if (keyboard == Keyboard::Taken) TakeKeyboard();
   wl_surface_commit(surface_.get());
+}
+
+void OutputSurface::TakeKeyboard() {
+  if (layer_) {
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        layer_.get(), ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+  }
 }
 
 OutputSurface::OutputSurface(Connection& connection, const Output& output,
@@ -81,6 +87,7 @@ void OutputSurface::Configure(std::uint32_t width, std::uint32_t height) {
 
 void OutputSurface::Show(ScreenPixels screen) {
   screen_ = screen;
+  showing_ = true;
   const Rect all{0, 0, width_, height_};
   stale_ = {all, all};
   damage_ = all;
@@ -102,7 +109,7 @@ void OutputSurface::FrameDone(void* data, wl_callback*, std::uint32_t) {
 }
 
 void OutputSurface::Draw() {
-  if (width_ <= 0 || height_ <= 0 || frame_ || damage_.Empty()) return;
+  if (!showing_ || !configured() || frame_ || damage_.Empty()) return;
   std::size_t which = 0;
   while (which < buffers_.size() && buffers_[which] && buffers_[which]->busy()) ++which;
   // Both buffers are still the compositor's: the next release draws.

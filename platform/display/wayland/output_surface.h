@@ -25,8 +25,10 @@ struct ScreenPixels {
 
 class OutputSurface {
  public:
-  // An overlay on the output, above every window and panel.
-  OutputSurface(Connection& connection, const Output& output);
+  // An overlay on the output, above every window and panel, which takes the keyboard while it
+  // shows, or not until TakeKeyboard.
+  enum class Keyboard { Taken, NotYet };
+  OutputSurface(Connection& connection, const Output& output, Keyboard keyboard = Keyboard::Taken);
   // The output's surface while the session is locked.
   OutputSurface(Connection& connection, const Output& output, ext_session_lock_v1* lock);
   ~OutputSurface();
@@ -39,8 +41,14 @@ class OutputSurface {
   // committed.
   bool shown() const { return shown_; }
 
-  // From now on the surface shows `screen`; everything is drawn again.
+  // From now on the surface shows `screen` (black without pixels); everything is drawn again.
+  // Until then it shows nothing, though the compositor may have configured it: a surface made
+  // in advance shows at the next commit.
   void Show(ScreenPixels screen);
+  // An overlay takes the keyboard from its next commit on.
+  void TakeKeyboard();
+  // Whether the compositor has told the surface its size.
+  bool configured() const { return width_ > 0 && height_ > 0; }
   // The part `changed` of the screen is new.
   void Changed(const Rect& changed);
   // Commits what changed, when the compositor is ready for it and a buffer is free; called
@@ -70,6 +78,7 @@ class OutputSurface {
   ScreenPixels screen_;
   int width_ = 0;
   int height_ = 0;
+  bool showing_ = false;  // Show has been called
   bool shown_ = false;
 };
 

@@ -67,6 +67,8 @@ void WaylandBackend::FollowOutputs() {
     surfaces_.push_back(coveringLock_ != nullptr
                             ? std::make_unique<OutputSurface>(*connection_, *output, coveringLock_)
                             : std::make_unique<OutputSurface>(*connection_, *output));
+    // Black; the first output's shows the screen once Cover has made them all.
+    surfaces_.back()->Show({});
   }
 }
 
