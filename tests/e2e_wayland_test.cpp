@@ -323,9 +323,12 @@ TEST_F(SaverOnWayland, ASecondLockIsRefusedBeforeAnythingShows) {
   EXPECT_TRUE(first->Running());
 }
 
+// Also under the guardian of a protected saver, which then ends with the saver's status.
 TEST_F(SaverOnWayland, ACompositorThatGoesAwayEndsTheSaver) {
+  Protect(windir_);
   auto saver = Start("/s");
   ASSERT_TRUE(WalkShown()) << Output(1);
+  ASSERT_EQ(x11test::ChildrenOf(saver->pid()).size(), 1u) << "no guardian";
   sway_->Kill();
   EXPECT_EQ(Outcome(saver->Wait()), "exit status " + std::to_string(platform::kStatusDisplayLost));
   EXPECT_NE(Output(1).find("lost the connection to the Wayland compositor"), std::string::npos)

@@ -135,7 +135,18 @@ void Connection::FollowSeat(std::function<void(std::uint32_t)> changed) {
   seatChanged_(seatCapabilities_);
 }
 
-bool Connection::Roundtrip() { return wl_display_roundtrip(display_) >= 0; }
+// libwayland's own round trip would wait forever for a compositor that has closed its end.
+bool Connection::Roundtrip() {
+  bool done = false;
+  static constexpr wl_callback_listener kDone = {
+      .done = [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+  Proxy<wl_callback> sync(wl_display_sync(display_));
+  wl_callback_add_listener(sync.get(), &kDone, &done);
+  while (!done) {
+    if (!Dispatch(-1)) return false;
+  }
+  return true;
+}
 
 bool Connection::Dispatch(int timeout) {
   if (wl_display_dispatch_pending(display_) < 0) return false;
@@ -153,7 +164,10 @@ bool Connection::Dispatch(int timeout) {
   } else {
     wl_display_cancel_read(display_);
   }
-  return wl_display_dispatch_pending(display_) >= 0;
+  // What came before the end (a protocol error's message) is read first.
+  if (wl_display_dispatch_pending(display_) < 0) return false;
+  if (ready > 0 && (fd.revents & (POLLHUP | POLLERR)) != 0) hungUp_ = true;
+  return !hungUp_;
 }
 
 bool Connection::ProtocolErrorOf(const wl_interface* interface) const {

@@ -60,7 +60,7 @@ class Connection {
   // Sends what is queued, waits up to `timeout` milliseconds (-1: without limit) for events and
   // handles those that came; false once the connection is lost.
   bool Dispatch(int timeout);
-  bool Lost() const { return wl_display_get_error(display_) != 0; }
+  bool Lost() const { return hungUp_ || wl_display_get_error(display_) != 0; }
   // Whether the compositor ended the connection with a protocol error of `interface`.
   bool ProtocolErrorOf(const wl_interface* interface) const;
 
@@ -82,6 +82,9 @@ class Connection {
   Proxy<zwlr_input_inhibit_manager_v1> inhibitManager_;
   Proxy<ext_session_lock_manager_v1> lockManager_;
   std::vector<std::unique_ptr<Output>> outputs_;
+  // The compositor closed its end: libwayland takes neither the end of its data nor a write
+  // that finds no reader for an error.
+  bool hungUp_ = false;
   std::uint32_t seatCapabilities_ = 0;
   std::function<void(std::uint32_t)> seatChanged_;
 };
