@@ -83,6 +83,24 @@ TEST(HackOptions, WithoutThemTheCommandLineIsTheSaversAndNoHack) {
   EXPECT_EQ(parsed.options.commandLine, "/c");
 }
 
+TEST(BackendOptions, ChooseTheDisplayAndLeaveTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    platform::app::Backend backend;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"/s"}, platform::app::Backend::Automatic},
+           {{"--x11", "/s"}, platform::app::Backend::X11},
+           {{"--wayland", "/s"}, platform::app::Backend::Wayland},
+           {{"--wayland", "--wayland", "/s"}, platform::app::Backend::Wayland},
+       }) {
+    platform::app::ParsedOptions parsed = Parse(c.args);
+    ASSERT_FALSE(parsed.status) << c.args[0];
+    EXPECT_EQ(parsed.options.backend, c.backend) << c.args[0];
+    EXPECT_EQ(parsed.options.commandLine, "/s") << c.args[0];
+  }
+}
+
 TEST(HackOptions, DoNotGoWithTheRecorder) {
   testing::internal::CaptureStderr();
   platform::app::ParsedOptions parsed = Parse({"--record", "/tmp/x", "--root"});

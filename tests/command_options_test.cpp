@@ -335,6 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOptions{"--record DIR/walk.webp.png /s", "not DIR/walk.webp.png"},
                     BadOptions{"--record DIR/text.png /s", "not DIR/text.png"},
                     BadOptions{"--frames 3 /s", "go with --record"},
+                    BadOptions{"--x11 --wayland /s", "exclude each other"},
+                    BadOptions{"--wayland --record DIR/o /s", "neither with --record"},
+                    BadOptions{"--x11 --root", "nor with a hack's options"},
                     BadOptions{"--bogus /s", "unknown option --bogus"}),
     case_name::CaseName());
 

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "display/x11/code_page.h"
-#include "display/x11/keymap.h"
+#include "display/xkb/keymap.h"
 
 namespace {
 
-using platform::display::x11::KeyCharacter;
-using platform::display::x11::VirtualKey;
+using platform::display::xkb::KeyCharacter;
+using platform::display::xkb::VirtualKey;
 
 struct Key {
   const char* name;

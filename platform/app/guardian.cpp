@@ -63,9 +63,10 @@ void GrabHandover::Take() {
   }
 }
 
-int RunGuarded(const std::function<int(GrabHandover*)>& program) {
+int RunGuarded(const display::OpenRequest& request,
+               const std::function<int(GrabHandover*)>& program) {
   std::string error;
-  std::unique_ptr<display::LockCover> cover = display::OpenLockCover(error);
+  std::unique_ptr<display::LockCover> cover = display::OpenLockCover(request, error);
   int link[2];
   if (cover == nullptr || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, link) != 0) {
     return program(nullptr);

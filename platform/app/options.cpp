@@ -17,12 +17,16 @@ namespace {
 constexpr int kMaxSide = 8192;
 
 constexpr char kUsage[] =
-    "usage: quarbel [--record DIR|FILE.webp [--frames N] [--size WxH] [--desktop FILE.png]] "
+    "usage: quarbel [--x11 | --wayland] [command line]\n"
+    "       quarbel --record DIR|FILE.webp [--frames N] [--size WxH] [--desktop FILE.png] "
     "[command line]\n"
     "       quarbel --root | --window-id ID\n"
     "       quarbel --help | --version\n"
     "  /s            run the screen saver\n"
     "  /c            configure it; any other command line does too\n"
+    "  --x11         run the saver on the X display ($DISPLAY), also on a Wayland session\n"
+    "  --wayland     run the saver on the Wayland compositor ($WAYLAND_DISPLAY); the default\n"
+    "                where it offers the layer shell\n"
     "  --root        run as an xscreensaver hack, in $XSCREENSAVER_WINDOW or the root window\n"
     "  --window-id ID  run as an xscreensaver hack in the window ID (0x hexadecimal or decimal)\n"
     "  --record DIR  run on a headless screen and write it as PNG frames into DIR:\n"
@@ -171,6 +175,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         return Ends(
             UsageError("--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxSide)));
       }
+    } else if (arg == "--x11" || arg == "--wayland") {
+      const Backend backend = arg == "--x11" ? Backend::X11 : Backend::Wayland;
+      if (options.backend != Backend::Automatic && options.backend != backend) {
+        return Ends(UsageError("--x11 and --wayland exclude each other"));
+      }
+      options.backend = backend;
     } else if (arg == "--desktop") {
       if (!value(options.desktop)) return Ends(UsageError("--desktop needs a PNG file"));
     } else {
@@ -183,6 +193,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   }
   if (options.record.empty() && (framesGiven || sizeGiven || !options.desktop.empty())) {
     return Ends(UsageError("--frames, --size and --desktop go with --record"));
+  }
+  if (options.backend != Backend::Automatic && (!options.record.empty() || options.hack)) {
+    return Ends(
+        UsageError("--x11 and --wayland go neither with --record nor with a hack's options"));
   }
   if (options.hack) {
     if (!options.record.empty()) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "display/open_display.h"
+
 namespace platform::app {
 
 // Where an xscreensaver hack draws: into a window that another program made.
@@ -12,9 +14,14 @@ struct HackTarget {
   unsigned long window = 0;  // 0: the root window
 };
 
+// The display that the saver runs on without --record: Wayland where the compositor offers what
+// the saver needs, else X (Automatic), or the one that --x11 or --wayland asks for.
+using Backend = display::BackendChoice;
+
 struct Options {
-  std::string record;              // empty: run on the X display
-  bool animation = false;          // record one animated WebP file, not a folder of frames
+  std::string record;      // empty: run on the X display or the Wayland compositor
+  bool animation = false;  // record one animated WebP file, not a folder of frames
+  Backend backend = Backend::Automatic;
   std::optional<HackTarget> hack;  // --root or --window-id: saver mode in another's window
   int frames = 200;
   int width = 640;

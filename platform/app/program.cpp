@@ -31,10 +31,18 @@ int RecordingFailed(const std::string& error) {
   return kStatusUsage;
 }
 
+// What the command line asks of the display that the program shows its windows on.
+display::OpenRequest Request(const Options& options) {
+  display::OpenRequest request;
+  request.backend = options.backend;
+  request.saver = SaverCommandLine(options.commandLine);
+  return request;
+}
+
 int RunOnDisplay(const Options& options, WinMainProc winMain, GrabHandover* handover,
                  bool protectedSaver) {
   std::string error;
-  std::unique_ptr<display::Display> display = display::OpenDisplay({}, error);
+  std::unique_ptr<display::Display> display = display::OpenDisplay(Request(options), error);
   if (!display) {
     std::fprintf(stderr, "quarbel: %s\n", error.c_str());
     return kStatusNoDisplay;
@@ -84,8 +92,9 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   }
   // A protected saver runs under a guardian that keeps the screen locked should it crash.
   if (SaverCommandLine(options.commandLine) && PasswordProtected()) {
-    return RunGuarded(
-        [&](GrabHandover* handover) { return RunOnDisplay(options, winMain, handover, true); });
+    return RunGuarded(Request(options), [&](GrabHandover* handover) {
+      return RunOnDisplay(options, winMain, handover, true);
+    });
   }
   return RunOnDisplay(options, winMain, nullptr, false);
 }

@@ -12,8 +12,15 @@
 
 namespace platform::display {
 
+// The backend that the command line asks for: the one that the environment names
+// (Automatic), or X11 or Wayland whatever the environment says.
+enum class BackendChoice { Automatic, X11, Wayland };
+
 // What the command line asks of the display.
 struct OpenRequest {
+  BackendChoice backend = BackendChoice::Automatic;
+  // Saver mode: a backend that runs nothing but the saver (Wayland's) serves only this.
+  bool saver = false;
   // Unset: the program shows windows of its own (saver or configuration mode). Set: it draws, as
   // an xscreensaver hack, into the window of another program that this names (0: the screen's
   // root window), and creates no window of its own.
@@ -27,8 +34,9 @@ struct OpenRequest {
 // kStatusDisplayLost as the end status.
 std::unique_ptr<Display> OpenDisplay(const OpenRequest& request, std::string& error);
 
-// The guardian's cover, on the backend that OpenDisplay opens for saver mode; nullptr, with
-// `error` set, when there is no display or the backend has no such cover.
-std::unique_ptr<LockCover> OpenLockCover(std::string& error);
+// The guardian's cover, on the backend that OpenDisplay opens for the request (saver mode);
+// nullptr, with `error` set, when there is no display or the backend has no such cover, or needs
+// none (a compositor's session lock stays locked by itself).
+std::unique_ptr<LockCover> OpenLockCover(const OpenRequest& request, std::string& error);
 
 }  // namespace platform::display

@@ -4,8 +4,11 @@
 // display is reported as the X display's.
 #include "display/open_display.h"
 
+#include <cstdlib>
 #include <iterator>
 
+#include "display/wayland/lock_cover.h"
+#include "display/wayland/wayland_display.h"
 #include "display/x11/x11_display.h"
 
 namespace platform::display {
@@ -19,10 +22,45 @@ struct Backend {
   std::unique_ptr<LockCover> (*openLockCover)(std::string& error);
 };
 
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != 0;
+}
+
+// Wayland runs the saver only, on the compositor that $WAYLAND_DISPLAY names: where --wayland
+// asks for it, or where the compositor offers the layer shell, or there is no X display beside
+// it (XWayland) to fall back on.
+bool WaylandServes(const OpenRequest& request) {
+  if (!request.saver || request.hackWindow || request.backend == BackendChoice::X11) return false;
+  if (request.backend == BackendChoice::Wayland) return true;
+  return Set("WAYLAND_DISPLAY") && (!Set("DISPLAY") || WaylandOffersSaver());
+}
+
+std::unique_ptr<Display> OpenWayland(const OpenRequest&, std::string& error) {
+  return OpenWaylandSaver(error);
+}
+
+std::unique_ptr<LockCover> OpenWaylandCover(std::string& error) {
+  return wayland::WaylandLockCover::Open(error);
+}
+
 bool Everywhere(const OpenRequest&) { return true; }
 
+// X11, which also tells a Wayland user without XWayland why the configuration dialog cannot
+// show.
+std::unique_ptr<Display> OpenX11(const OpenRequest& request, std::string& error) {
+  if (!request.saver && !request.hackWindow && !Set("DISPLAY") && Set("WAYLAND_DISPLAY")) {
+    error =
+        "the configuration dialog needs an X display, and DISPLAY is not set: on Wayland it runs "
+        "through XWayland";
+    return nullptr;
+  }
+  return x11::OpenDisplay(request, error);
+}
+
 constexpr Backend kBackends[] = {
-    {Everywhere, x11::OpenDisplay, x11::OpenLockCover},
+    {WaylandServes, OpenWayland, OpenWaylandCover},
+    {Everywhere, OpenX11, x11::OpenLockCover},
 };
 
 const Backend& Chosen(const OpenRequest& request) {
@@ -38,8 +76,8 @@ std::unique_ptr<Display> OpenDisplay(const OpenRequest& request, std::string& er
   return Chosen(request).open(request, error);
 }
 
-std::unique_ptr<LockCover> OpenLockCover(std::string& error) {
-  const Backend& backend = Chosen({});
+std::unique_ptr<LockCover> OpenLockCover(const OpenRequest& request, std::string& error) {
+  const Backend& backend = Chosen(request);
   if (backend.openLockCover == nullptr) {
     error = "this display has no cover for a locked screen";
     return nullptr;

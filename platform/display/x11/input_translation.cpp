@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "display/x11/keymap.h"
+#include "display/xkb/keymap.h"
 
 namespace platform::display::x11 {
 
@@ -13,12 +13,12 @@ InputEvent InputTranslation::Key(XKeyEvent& key) {
   XLookupString(&key, text.data(), text.size(), &typed, nullptr);
   const KeySym base = XLookupKeysym(&key, 0);
   InputEvent event{.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
-                   .vk = VirtualKey(base, typed),
+                   .vk = xkb::VirtualKey(base, typed),
                    .x = key.x_root,
                    .y = key.y_root};
   const unsigned code = key.keycode & 0xFF;
   if (down) {
-    event.ch = KeyCharacter(typed, (key.state & ControlMask) != 0);
+    event.ch = xkb::KeyCharacter(typed, (key.state & ControlMask) != 0);
     event.repeat = keysDown_[code];
   }
   keysDown_[code] = down;

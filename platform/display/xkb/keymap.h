@@ -1,10 +1,11 @@
 // What a key means to a Windows program: its virtual-key code and the Windows ANSI character it
-// types, worked out from the X keysyms of the key.
+// types, worked out from the keysyms of the key (those of X11 and of libxkbcommon are one set),
+// for every backend whose keyboard speaks keysyms.
 #pragma once
 
 #include <cstdint>
 
-namespace platform::display::x11 {
+namespace platform::display::xkb {
 
 // The virtual-key code of a key. `base` is the keysym of the key without modifiers, `typed` the
 // one that the modifiers select: letters, digits and punctuation keys are named by their base
@@ -17,4 +18,4 @@ std::uint16_t VirtualKey(std::uint32_t base, std::uint32_t typed);
 // with Ctrl give nothing. 0 when there is no character, or none in code page 1252.
 unsigned char KeyCharacter(std::uint32_t typed, bool control);
 
-}  // namespace platform::display::x11
+}  // namespace platform::display::xkb

@@ -1,0 +1,55 @@
+// What the guardian of a password-protected saver holds of a Wayland compositor: a connection of
+// its own through which it covers every output black and takes all input (the input
+// inhibitor) the moment the saver has died, so that a crash never unlocks.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/lock_cover.h"
+
+struct zwlr_input_inhibitor_v1;
+
+namespace platform::display::wayland {
+
+class Connection;
+class OutputSurface;
+
+class WaylandLockCover final : public display::LockCover {
+ public:
+  // nullptr, with `error` set, when there is no compositor with the layer shell and the input
+  // inhibitor to connect to, or when it has a session lock, which stays locked by itself.
+  static std::unique_ptr<WaylandLockCover> Open(std::string& error);
+  ~WaylandLockCover() override;
+
+  // Covers every output black and takes all input, asking again for a few seconds while the
+  // compositor still gives it to another client (the saver that has just died); false when it
+  // has not both then, or the compositor is gone.
+  bool Cover() override;
+  // Lets go of the input, for the saver to take it, and of the covers: the compositor stacks
+  // the surfaces of a layer in the order they were made, so the covers would hide the saver's.
+  // New covers are made in advance, to show should the saver die.
+  void Release() override;
+  bool grabbed() const override;
+
+  // The descriptor of the connection, which a child process must close.
+  int ConnectionFd() const override;
+
+ private:
+  explicit WaylandLockCover(std::unique_ptr<Connection> connection);
+  // Asks for covers of every output, which show nothing yet.
+  void MakeCovers();
+  // Makes the covers if there are none and waits until the compositor has configured them;
+  // false when it is gone.
+  bool Prepare();
+  // One attempt; a refused inhibitor ends the connection, which is then made again.
+  bool TryCover();
+  void ReleaseInhibitor();
+
+  std::unique_ptr<Connection> connection_;
+  std::vector<std::unique_ptr<OutputSurface>> covers_;
+  zwlr_input_inhibitor_v1* inhibitor_ = nullptr;
+};
+
+}  // namespace platform::display::wayland

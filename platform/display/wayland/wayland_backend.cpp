@@ -1,0 +1,149 @@
+#include "display/wayland/wayland_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace platform::display::wayland {
+
+WaylandBackend::WaylandBackend(std::unique_ptr<Connection> connection, Picture picture)
+    : connection_(std::move(connection)),
+      picture_(std::move(picture)),
+      framebuffer_(picture_.pixels.size()),
+      input_(*connection_, [this](wl_surface* surface) { return OriginOf(surface); }),
+      start_(Clock::now()) {
+  connection_->Roundtrip();
+}
+
+WaylandBackend::~WaylandBackend() {
+  // The lock goes first: its surfaces are to be destroyed once the session is unlocked.
+  lock_.reset();
+  surfaces_.clear();
+  if (!connection_->Lost()) connection_->Roundtrip();
+}
+
+void WaylandBackend::CaptureScreen(std::uint32_t* pixels) {
+  std::copy(picture_.pixels.begin(), picture_.pixels.end(), pixels);
+}
+
+void WaylandBackend::Present(const std::uint32_t*, const Rect& changed) {
+  if (!surfaces_.empty()) surfaces_.front()->Changed(changed);
+  Flush();
+}
+
+void WaylandBackend::UpdateWindow(const TopLevelWindow& window) {
+  if (window.visible) {
+    shownWindows_.insert(window.id);
+  } else {
+    shownWindows_.erase(window.id);
+  }
+  if (!shownWindows_.empty()) Cover(nullptr);
+  if (shownWindows_.empty()) Uncover();
+  Flush();
+}
+
+void WaylandBackend::DestroyWindow(std::uint32_t id) {
+  shownWindows_.erase(id);
+  if (shownWindows_.empty()) Uncover();
+  Flush();
+}
+
+void WaylandBackend::Cover(ext_session_lock_v1* lock) {
+  if (!surfaces_.empty()) return;
+  coveringLock_ = lock;
+  FollowOutputs();
+  if (!surfaces_.empty()) {
+    surfaces_.front()->Show({framebuffer_.data(), picture_.width, picture_.height});
+  }
+}
+
+void WaylandBackend::FollowOutputs() {
+  std::erase_if(surfaces_, [](const auto& surface) { return surface->output().gone; });
+  for (const auto& output : connection_->outputs()) {
+    const bool covered = std::any_of(surfaces_.begin(), surfaces_.end(), [&](const auto& surface) {
+      return &surface->output() == output.get();
+    });
+    if (covered || output->gone) continue;
+    surfaces_.push_back(coveringLock_ != nullptr
+                            ? std::make_unique<OutputSurface>(*connection_, *output, coveringLock_)
+                            : std::make_unique<OutputSurface>(*connection_, *output));
+    // Black; the first output's shows the screen once Cover has made them all.
+    surfaces_.back()->Show({});
+  }
+}
+
+void WaylandBackend::Uncover() {
+  // The session lock's surfaces stay until the lock ends.
+  if (lock_ && lock_->sessionLock() != nullptr) return;
+  surfaces_.clear();
+}
+
+bool WaylandBackend::LockInput(std::string& error) {
+  lock_ = InputLock::Take(*connection_, error);
+  if (!lock_) return false;
+  // Locked, the compositor shows nothing but the lock's surfaces: black until the saver shows.
+  if (lock_->sessionLock() != nullptr) Cover(lock_->sessionLock());
+  Flush();
+  return true;
+}
+
+void WaylandBackend::GetCursorPos(int& x, int& y) {
+  const auto [cx, cy] = input_.cursor();
+  x = cx;
+  y = cy;
+}
+
+std::pair<int, int> WaylandBackend::OriginOf(wl_surface* surface) const {
+  if (surfaces_.empty()) return {0, 0};
+  const Output& first = surfaces_.front()->output();
+  for (const auto& s : surfaces_) {
+    if (s->surface() == surface) return {s->output().x - first.x, s->output().y - first.y};
+  }
+  return {0, 0};
+}
+
+std::uint32_t WaylandBackend::Now() const {
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
+}
+
+void WaylandBackend::Flush() {
+  if (!surfaces_.empty()) FollowOutputs();
+  for (const auto& surface : surfaces_) surface->Draw();
+  wl_display_flush(connection_->display());
+}
+
+bool WaylandBackend::LostConnection() {
+  if (!connection_->Lost()) return false;
+  if (!lostReported_) {
+    std::fputs("quarbel: lost the connection to the Wayland compositor\n", stderr);
+    lostReported_ = true;
+  }
+  return true;
+}
+
+bool WaylandBackend::WaitForInput(std::optional<std::uint32_t> deadline,
+                                  std::vector<InputEvent>& events) {
+  for (;;) {
+    if (LostConnection()) return false;
+    const std::size_t before = events.size();
+    input_.Take(Clock::now(), events);
+    if (events.size() > before) return true;
+    int timeout = -1;
+    if (deadline) {
+      const auto left = static_cast<std::int32_t>(*deadline - Now());
+      if (left <= 0) return true;
+      timeout = left;
+    }
+    if (const auto repeat = input_.NextRepeat()) {
+      const auto untilRepeat =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*repeat - Clock::now()).count();
+      const int wait = static_cast<int>(std::max<long long>(untilRepeat, 0));
+      timeout = timeout < 0 ? wait : std::min(timeout, wait);
+    }
+    connection_->Dispatch(timeout);
+    Flush();
+  }
+}
+
+}  // namespace platform::display::wayland

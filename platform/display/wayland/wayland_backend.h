@@ -1,0 +1,71 @@
+// The Display on a Wayland compositor: the screen is the first output, shown on a surface that
+// covers it; the other outputs are covered black. The surfaces are shown while the program has
+// a window on the screen, and from the lock on while the session is locked.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "base/exit_status.h"
+#include "display/display.h"
+#include "display/wayland/capture.h"
+#include "display/wayland/connection.h"
+#include "display/wayland/input_lock.h"
+#include "display/wayland/output_surface.h"
+#include "display/wayland/seat_input.h"
+
+namespace platform::display::wayland {
+
+class WaylandBackend final : public Display {
+ public:
+  // `picture` is what the first output showed before the program.
+  WaylandBackend(std::unique_ptr<Connection> connection, Picture picture);
+  ~WaylandBackend() override;
+
+  int Width() const override { return picture_.width; }
+  int Height() const override { return picture_.height; }
+  std::uint32_t* Framebuffer() override { return framebuffer_.data(); }
+  void CaptureScreen(std::uint32_t* pixels) override;
+  void Present(const std::uint32_t* pixels, const Rect& changed) override;
+
+  void UpdateWindow(const TopLevelWindow& window) override;
+  void DestroyWindow(std::uint32_t id) override;
+
+  bool LockInput(std::string& error) override;
+  void GetCursorPos(int& x, int& y) override;
+  // Wayland lets no client move the pointer: the position is the program's until it moves.
+  void SetCursorPos(int x, int y) override { input_.SetCursor(x, y); }
+  KeyState Keys() const override { return input_.keys(); }
+
+  std::uint32_t Now() const override;
+  bool WaitForInput(std::optional<std::uint32_t> deadline,
+                    std::vector<InputEvent>& events) override;
+  int EndStatus() const override { return kStatusDisplayLost; }
+
+ private:
+  // Covers every output with a surface of the program's, the first one showing the screen;
+  // with the session lock, lock surfaces.
+  void Cover(ext_session_lock_v1* lock);
+  void Uncover();
+  // While the outputs are covered, follows outputs that come (covered black) and go.
+  void FollowOutputs();
+  // Where a surface of the program stands on the screen.
+  std::pair<int, int> OriginOf(wl_surface* surface) const;
+  void Flush();
+  bool LostConnection();
+
+  std::unique_ptr<Connection> connection_;
+  Picture picture_;
+  std::vector<std::uint32_t> framebuffer_;
+  SeatInput input_;
+  std::unique_ptr<InputLock> lock_;
+  std::vector<std::unique_ptr<OutputSurface>> surfaces_;
+  ext_session_lock_v1* coveringLock_ = nullptr;  // the lock whose surfaces cover the outputs
+  std::set<std::uint32_t> shownWindows_;
+  Clock::time_point start_;
+  bool lostReported_ = false;
+};
+
+}  // namespace platform::display::wayland
