@@ -15,11 +15,13 @@ namespace platform::app {
 namespace {
 
 // A protected saver holds the keyboard and the pointer before it shows anything, or does not run.
-BeforeSaver LockFirst(GrabHandover* handover) {
-  return [handover](display::Display& display) {
-    if (handover != nullptr) handover->Take();
+BeforeSaver LockFirst(const GuardianLink* link) {
+  return [link](display::Display& display) {
     std::string error;
-    if (display.LockInput(error)) return true;
+    if (display.LockInput(error)) {
+      if (link != nullptr) link->Tell(GuardianLink::Word::Locked);
+      return true;
+    }
     std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
     return false;
   };
@@ -31,16 +33,27 @@ int RecordingFailed(const std::string& error) {
   return kStatusUsage;
 }
 
-int RunOnDisplay(const Options& options, WinMainProc winMain, GrabHandover* handover,
+// Under a guardian, the saver tells it when it has locked, and when it ends because the password
+// was accepted: it then ends itself with status 0, which is also what a lost display cannot give.
+int RunOnDisplay(const Options& options, WinMainProc winMain, const GuardianLink* link,
                  bool protectedSaver) {
   std::string error;
-  std::unique_ptr<display::Display> display = display::OpenDisplay({}, error);
+  display::OpenRequest request;
+  if (link != nullptr) request.guardianLink = link->fd();
+  std::unique_ptr<display::Display> display = display::OpenDisplay(request, error);
   if (!display) {
     std::fprintf(stderr, "quarbel: %s\n", error.c_str());
     return kStatusNoDisplay;
   }
-  return RunProgram(std::move(display), options.commandLine, winMain, Instances::One,
-                    protectedSaver ? LockFirst(handover) : BeforeSaver());
+  Session session(std::move(display));
+  const int status = session.Run(options.commandLine, winMain, Instances::One,
+                                 protectedSaver ? LockFirst(link) : BeforeSaver());
+  if (link != nullptr && session.SawAnotherInstance()) {
+    link->Tell(GuardianLink::Word::AnotherInstance);
+  } else if (link != nullptr && status == 0 && session.EndedByProgram()) {
+    link->Tell(GuardianLink::Word::Accepted);
+  }
+  return status;
 }
 
 }  // namespace
@@ -74,8 +87,9 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   if (options.hack) {
     // xscreensaver runs one hack on each screen, and restarts one that ends at once.
     std::string error;
-    std::unique_ptr<display::Display> display =
-        display::OpenDisplay({.hackWindow = options.hack->window}, error);
+    display::OpenRequest request;
+    request.hackWindow = options.hack->window;
+    std::unique_ptr<display::Display> display = display::OpenDisplay(request, error);
     if (!display) {
       std::fprintf(stderr, "quarbel: %s\n", error.c_str());
       return kStatusNoDisplay;
@@ -85,7 +99,7 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   // A protected saver runs under a guardian that keeps the screen locked should it crash.
   if (SaverCommandLine(options.commandLine) && PasswordProtected()) {
     return RunGuarded(
-        [&](GrabHandover* handover) { return RunOnDisplay(options, winMain, handover, true); });
+        [&](const GuardianLink* link) { return RunOnDisplay(options, winMain, link, true); });
   }
   return RunOnDisplay(options, winMain, nullptr, false);
 }

@@ -1,5 +1,7 @@
 #include "display/x11/screen_covers.h"
 
+#include <algorithm>
+
 namespace platform::display::x11 {
 
 ScreenCovers::ScreenCovers(::Display* display, std::optional<int> except) : display_(display) {
@@ -23,6 +25,10 @@ ScreenCovers::~ScreenCovers() {
 void ScreenCovers::Show() {
   for (Window window : windows_) XMapRaised(display_, window);
   shown_ = true;
+}
+
+bool ScreenCovers::Holds(Window window) const {
+  return std::find(windows_.begin(), windows_.end(), window) != windows_.end();
 }
 
 void ScreenCovers::Hide() {

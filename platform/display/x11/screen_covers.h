@@ -21,6 +21,8 @@ class ScreenCovers {
   void Show();
   void Hide();
   bool shown() const { return shown_; }
+  // Whether `window` is one of them.
+  bool Holds(Window window) const;
 
  private:
   ::Display* display_;

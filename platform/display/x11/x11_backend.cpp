@@ -4,17 +4,19 @@
 
 #include <tuple>
 
+#include "display/x11/forwarded_input.h"
 #include "display/x11/window_places.h"
 
 namespace platform::display::x11 {
 
-X11Backend::X11Backend(std::unique_ptr<XConnection> connection)
+X11Backend::X11Backend(std::unique_ptr<XConnection> connection, std::optional<int> guardianLink)
     : connection_(std::move(connection)),
       image_(*connection_),
       otherScreens_(connection_->display(), connection_->screen()),
       windows_(*connection_),
       focus_(*connection_),
-      grabs_(*connection_, clock_) {
+      grabs_(*connection_, clock_),
+      guardian_(guardianLink) {
   // A held key then comes as repeated key presses, without a release before each.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(connection_->display(), True, &detectable);
@@ -93,6 +95,14 @@ void X11Backend::CoverOtherScreens() {
   if (!saverShown && otherScreens_.shown()) otherScreens_.Hide();
 }
 
+void X11Backend::GrabInput() {
+  if (!guardian_) grabs_.Want();
+}
+
+bool X11Backend::LockInput(std::string& error) {
+  return guardian_.has_value() || grabs_.Lock(error);
+}
+
 void X11Backend::GetCursorPos(int& x, int& y) {
   Window root = None;
   Window child = None;
@@ -133,7 +143,7 @@ bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
       return true;
     }
     if (clock_.Until(deadline) == 0) return true;
-    connection_->Await(clock_.Until(Earlier(wake, grabs_.RetryDue())));
+    connection_->Await(clock_.Until(Earlier(wake, grabs_.RetryDue())), guardian_.value_or(-1));
   }
 }
 
@@ -144,10 +154,23 @@ void X11Backend::ReadEvents() {
     XNextEvent(display, &event);
     Handle(event);
   }
+  if (guardian_) ReadGuardian();
   if (const std::optional<InputEvent> focus = focus_.Report()) Queue(*focus);
   if (!exposed_.Empty()) {
     Show(exposed_);
     exposed_ = {};
+  }
+}
+
+void X11Backend::ReadGuardian() {
+  bool gone = false;
+  while (std::optional<XEvent> event =
+             ReceiveInput(*guardian_, connection_->display(), connection_->root(), gone)) {
+    Handle(*event);
+  }
+  if (gone) {
+    guardian_.reset();
+    grabs_.Want();
   }
 }
 

@@ -1,6 +1,6 @@
-// The guardian's cover on X: a connection of its own and black override-redirect windows over
-// every X screen, made in advance, so that covering the screens and taking the keyboard and the
-// pointer (confined to the default screen) is a map and two grabs away.
+// The guardian's cover on X: a connection of its own, black override-redirect windows over every
+// X screen, made in advance, and the keyboard and the pointer grabbed on the default screen's root
+// window, without owner events, so that every key, button and motion comes to the guardian alone.
 #pragma once
 
 #include <memory>
@@ -18,9 +18,10 @@ class XLockCover final : public LockCover {
   // nullptr, with `error` set, when the display cannot be opened.
   static std::unique_ptr<XLockCover> Open(std::string& error);
 
-  bool Cover() override;
-  void Release() override;
-  bool grabbed() const override { return grabs_.Any(); }
+  bool Grab(std::string& error) override;
+  void Cover() override;
+  void Beneath() override { onTop_ = false; }
+  bool Pump(int link) override;
   int ConnectionFd() const override;
 
  private:
@@ -29,6 +30,7 @@ class XLockCover final : public LockCover {
   std::unique_ptr<XConnection> connection_;
   ScreenCovers covers_;
   InputGrabs grabs_;
+  bool onTop_ = false;
 };
 
 }  // namespace platform::display::x11
