@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/exit_status.h"
@@ -28,6 +29,8 @@ using Word = GuardianLink::Word;
 // A start that fails is tried again after a pause that doubles from the first to the last.
 constexpr int kFirstPause = 50;  // milliseconds
 constexpr int kLongestPause = 3000;
+// After this many failed starts in a row the guardian asks for the password itself.
+constexpr int kAskAfter = 4;
 // The guardian's lost connection is opened again for this long before it gives up.
 constexpr int kReconnectAttempts = 20;
 constexpr int kReconnectPause = 100;  // milliseconds
@@ -102,20 +105,35 @@ Run Watch(pid_t child, int link, std::unique_ptr<display::LockCover>& cover) {
   return run;
 }
 
-// Keeps the screens covered and the input held, with nowhere to go, for `ms` milliseconds;
-// false when the connection is gone and cannot be made again.
-bool Hold(std::unique_ptr<display::LockCover>& cover, int ms) {
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
-  for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+// Keeps the screens covered and the input held for `ms` milliseconds (none: no limit), with the
+// guardian's own prompt shown when `asking`; what was typed into it once Enter was pressed, or ""
+// after the pause. Nullopt when the connection is gone and cannot be made again.
+std::optional<std::string> Hold(std::unique_ptr<display::LockCover>& cover, std::optional<int> ms,
+                                bool asking) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms.value_or(0));
+  cover->Ask(asking);
+  for (;;) {
+    int wait = -1;
+    if (ms) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      if (left <= 0) break;
+      wait = static_cast<int>(left) + 1;
+    }
     pollfd fd{cover->ConnectionFd(), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(left.count()) + 1);
+    poll(&fd, 1, wait);
     if (!cover->Pump(-1)) {
       cover = Reconnect(false);
-      if (cover == nullptr) return false;
+      if (cover == nullptr) return std::nullopt;
+      cover->Ask(asking);
+    }
+    if (std::optional<std::string> answer = cover->Answer()) {
+      cover->Ask(false);
+      return answer;
     }
   }
-  return true;
+  cover->Ask(false);
+  return "";
 }
 
 }  // namespace
@@ -126,7 +144,7 @@ void GuardianLink::Tell(Word word) const {
   }
 }
 
-int RunGuarded(const std::function<int(const GuardianLink*)>& program) {
+int RunGuarded(const std::function<int(const GuardianLink*)>& program, const PasswordCheck& check) {
   std::string error;
   std::unique_ptr<display::LockCover> cover = display::OpenLockCover(error);
   int link[2];
@@ -162,9 +180,15 @@ int RunGuarded(const std::function<int(const GuardianLink*)>& program) {
     if (run.displayGone) return kStatusDisplayLost;
     cover->Cover();
     failures = run.locked ? 0 : failures + 1;
-    if (failures > 0) {
+    if (failures >= kAskAfter && check) {
+      // The saver cannot start: the guardian asks for the password itself, until a wrong one
+      // has the saver tried again.
+      const std::optional<std::string> typed = Hold(cover, std::nullopt, true);
+      if (!typed) return kStatusDisplayLost;
+      if (check(*typed)) return 0;
+    } else if (failures > 0) {
       const int pause = std::min(kLongestPause, kFirstPause << std::min(failures - 1, 10));
-      if (!Hold(cover, pause)) return kStatusDisplayLost;
+      if (!Hold(cover, pause, false)) return kStatusDisplayLost;
     }
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, link) != 0) link[0] = link[1] = -1;
   }

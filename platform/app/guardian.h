@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace platform::app {
 
@@ -28,11 +29,16 @@ class GuardianLink {
   int fd_;
 };
 
+// Whether a password typed into the guardian's own prompt is the right one.
+using PasswordCheck = std::function<bool(const std::string& typed)>;
+
 // Runs `program` in a child process under a guardian and returns the program's final status:
 // 0 once the password has been accepted (or when another saver runs), 4 when the guardian's own
 // connection to the display is gone and cannot be made again, 5 when the guardian cannot take the
 // keyboard and the pointer at start. Runs it in this process, unguarded, when no guardian can be
-// set up; it then finds out itself what is wrong with the display.
-int RunGuarded(const std::function<int(const GuardianLink*)>& program);
+// set up; it then finds out itself what is wrong with the display. After a few failed starts in a
+// row, the guardian asks for the password itself, with a prompt of its own, and ends with 0 when
+// `check` takes what was typed; a wrong one has the program started again.
+int RunGuarded(const std::function<int(const GuardianLink*)>& program, const PasswordCheck& check);
 
 }  // namespace platform::app

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/desktop_picture.h"
 #include "app/guardian.h"
@@ -56,6 +57,18 @@ int RunOnDisplay(const Options& options, WinMainProc winMain, const GuardianLink
   return status;
 }
 
+// The guardian's check of a password typed into its own prompt: the stored form, read now,
+// before the lock is taken, against the scramble of what was typed.
+PasswordCheck CheckWith(ScrambleProc scramble) {
+  if (scramble == nullptr) return {};
+  return [scramble, stored = StoredPassword()](const std::string& typed) {
+    std::vector<char> text(typed.begin(), typed.end());
+    text.push_back('\0');
+    scramble(text.data());
+    return lstrcmpi(stored.c_str(), text.data()) == 0;
+  };
+}
+
 }  // namespace
 
 int RunProgram(std::unique_ptr<display::Display> display, const std::string& commandLine,
@@ -64,7 +77,7 @@ int RunProgram(std::unique_ptr<display::Display> display, const std::string& com
   return session.Run(commandLine, winMain, instances, beforeSaver);
 }
 
-int Main(int argc, char** argv, WinMainProc winMain) {
+int Main(int argc, char** argv, WinMainProc winMain, ScrambleProc scramble) {
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.status) return *parsed.status;
   const Options& options = parsed.options;
@@ -99,7 +112,8 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   // A protected saver runs under a guardian that keeps the screen locked should it crash.
   if (SaverCommandLine(options.commandLine) && PasswordProtected()) {
     return RunGuarded(
-        [&](const GuardianLink* link) { return RunOnDisplay(options, winMain, link, true); });
+        [&](const GuardianLink* link) { return RunOnDisplay(options, winMain, link, true); },
+        CheckWith(scramble));
   }
   return RunOnDisplay(options, winMain, nullptr, false);
 }

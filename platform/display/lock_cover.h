@@ -4,6 +4,7 @@
 // uncovers nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform::display {
@@ -23,9 +24,14 @@ class LockCover {
   // The saver's windows come over the covers: they stay mapped, and keep their place.
   virtual void Beneath() = 0;
 
-  // Handles what the server has sent: input goes to `link` (-1: nowhere). False once the
-  // connection is gone.
+  // Handles what the server has sent: input goes to `link` (-1: nowhere), keys to the prompt
+  // while it is shown. False once the connection is gone.
   virtual bool Pump(int link) = 0;
+
+  // Shows (or hides) a plain prompt of the guardian's own for the password, over the covers.
+  virtual void Ask(bool asking) = 0;
+  // What was typed into the prompt, once Enter has been pressed.
+  virtual std::optional<std::string> Answer() = 0;
 
   // The descriptor of the cover's connection: readable when the server has sent something; a
   // child process must close it.

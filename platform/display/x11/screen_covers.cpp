@@ -4,7 +4,8 @@
 
 namespace platform::display::x11 {
 
-ScreenCovers::ScreenCovers(::Display* display, std::optional<int> except) : display_(display) {
+ScreenCovers::ScreenCovers(::Display* display, std::optional<int> except)
+    : display_(display), except_(except) {
   for (int screen = 0; screen < ScreenCount(display); ++screen) {
     if (screen == except) continue;
     XSetWindowAttributes attributes{};
@@ -25,6 +26,10 @@ ScreenCovers::~ScreenCovers() {
 void ScreenCovers::Show() {
   for (Window window : windows_) XMapRaised(display_, window);
   shown_ = true;
+}
+
+Window ScreenCovers::On(int screen) const {
+  return windows_[static_cast<std::size_t>(screen - (except_ && *except_ < screen ? 1 : 0))];
 }
 
 bool ScreenCovers::Holds(Window window) const {

@@ -20,6 +20,8 @@ X11Backend::X11Backend(std::unique_ptr<XConnection> connection, std::optional<in
   // A held key then comes as repeated key presses, without a release before each.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(connection_->display(), True, &detectable);
+  // Windows of other programs that appear or move above the saver's are put back below.
+  XSelectInput(connection_->display(), connection_->root(), SubstructureNotifyMask);
   if (ServerSurfaces::Possible(*connection_, image_)) {
     surfaces_.emplace(*connection_, image_, windows_);
   }
@@ -162,6 +164,22 @@ void X11Backend::ReadEvents() {
   }
 }
 
+bool X11Backend::AboutAnotherWindow(const XEvent& event) const {
+  switch (event.type) {
+    case MapNotify:
+    case UnmapNotify:
+    case ConfigureNotify:
+    case CirculateNotify:
+    case CreateNotify:
+    case DestroyNotify:
+    case ReparentNotify:
+    case GravityNotify:
+      // Told of a window on the root window's behalf, not on the window's own.
+      return event.xany.window == connection_->root();
+  }
+  return false;
+}
+
 void X11Backend::ReadGuardian() {
   bool gone = false;
   while (std::optional<XEvent> event =
@@ -175,6 +193,16 @@ void X11Backend::ReadGuardian() {
 }
 
 void X11Backend::Handle(XEvent& event) {
+  if (AboutAnotherWindow(event)) {
+    const Window changed = event.type == MapNotify         ? event.xmap.window
+                           : event.type == ConfigureNotify ? event.xconfigure.window
+                           : event.type == CirculateNotify ? event.xcirculate.window
+                                                           : None;
+    if (changed != None && windows_.FindX(changed) == nullptr && windows_.SaverShown()) {
+      windows_.Restack();
+    }
+    return;
+  }
   switch (event.type) {
     case KeyPress:
     case KeyRelease: {

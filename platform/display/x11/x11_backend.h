@@ -71,6 +71,9 @@ class X11Backend final : public Display {
   // Handles what the guardian has handed over; should it be gone, the grabs are the backend's.
   void ReadGuardian();
   void Handle(XEvent& event);
+  // Whether the event tells of a change of a child of the root window, of any program, which
+  // the backend follows so that no window comes above a saver window.
+  bool AboutAnotherWindow(const XEvent& event) const;
   // The user pressed a key or a button at `time` in the window `xid`.
   void UserActed(Window xid, Time time);
   // `event` at the point (x, y) of the window `xid`, which is at (rootX, rootY) on the root.

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kGrabAttempts = 300;
 constexpr auto kGrabRetry = std::chrono::milliseconds(10);
+constexpr std::size_t kLongestPassword = 20;
 
 }  // namespace
 
@@ -30,7 +31,15 @@ XLockCover::XLockCover(std::unique_ptr<XConnection> connection)
     : connection_(std::move(connection)),
       covers_(connection_->display(), std::nullopt),
       grabs_(connection_->display(), connection_->root(), false,
-             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, None) {}
+             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, None),
+      prompt_(connection_->display(), covers_.On(connection_->screen()), kLongestPassword) {
+  XSelectInput(connection_->display(), covers_.On(connection_->screen()), ExposureMask);
+}
+
+void XLockCover::Ask(bool asking) {
+  if (asking) Cover();
+  prompt_.Show(asking);
+}
 
 bool XLockCover::Grab(std::string& error) {
   if (const std::optional<std::string> wayland = WaylandHoldsInput()) {
@@ -71,6 +80,15 @@ bool XLockCover::Pump(int link) {
     switch (event.type) {
       case KeyPress:
       case KeyRelease:
+        if (prompt_.shown()) {
+          prompt_.Key(event.xkey);
+        } else if (link >= 0) {
+          ForwardInput(link, event);
+        }
+        break;
+      case Expose:
+        if (event.xexpose.count == 0) prompt_.Draw();
+        break;
       case ButtonPress:
       case ButtonRelease:
       case MotionNotify:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/lock_cover.h"
+#include "display/x11/cover_prompt.h"
 #include "display/x11/input_grabs.h"
 #include "display/x11/screen_covers.h"
 #include "display/x11/x_connection.h"
@@ -22,6 +23,8 @@ class XLockCover final : public LockCover {
   void Cover() override;
   void Beneath() override { onTop_ = false; }
   bool Pump(int link) override;
+  void Ask(bool asking) override;
+  std::optional<std::string> Answer() override { return prompt_.Answer(); }
   int ConnectionFd() const override;
 
  private:
@@ -30,6 +33,7 @@ class XLockCover final : public LockCover {
   std::unique_ptr<XConnection> connection_;
   ScreenCovers covers_;
   InputGrabs grabs_;
+  CoverPrompt prompt_;
   bool onTop_ = false;
 };
 
