@@ -40,7 +40,7 @@ void ProgramOnX::SetUp() {
   ASSERT_FALSE(FindTool("xdotool").empty()) << "xdotool is not installed (Debian package xdotool)";
   const std::vector<std::string> screens = Screens();
   if (screens.empty()) return;
-  server_.emplace(screens);
+  server_.emplace(screens, ServerOptions());
   ASSERT_TRUE(server_->Running()) << server_->error();
 }
 

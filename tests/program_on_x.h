@@ -29,6 +29,8 @@ class ProgramOnX : public ::testing::Test {
  protected:
   // The screens of the test's X server, "WIDTHxHEIGHTxDEPTH" each; none: the test runs no server.
   virtual std::vector<std::string> Screens() const { return {"640x480x24"}; }
+  // More options of the server's, such as "-maxclients 64".
+  virtual std::vector<std::string> ServerOptions() const { return {}; }
   // Starts the server; a fixture of a kind of test paints the screen after it.
   void SetUp() override;
 

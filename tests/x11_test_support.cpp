@@ -107,7 +107,8 @@ XvfbServer::XvfbServer(int width, int height, int depth)
     : XvfbServer(std::vector<std::string>{std::to_string(width) + "x" + std::to_string(height) +
                                           "x" + std::to_string(depth)}) {}
 
-XvfbServer::XvfbServer(const std::vector<std::string>& screens) {
+XvfbServer::XvfbServer(const std::vector<std::string>& screens,
+                       const std::vector<std::string>& options) {
   if (FindTool("Xvfb").empty()) {
     error_ = "Xvfb is not installed (Debian package xvfb)";
     return;
@@ -123,6 +124,7 @@ XvfbServer::XvfbServer(const std::vector<std::string>& screens) {
   for (std::size_t i = 0; i < screens.size(); ++i) {
     argv.insert(argv.end(), {"-screen", std::to_string(i), screens[i]});
   }
+  argv.insert(argv.end(), options.begin(), options.end());
   pid_ = Spawn(argv, {}, "", ready[1]);
   close(ready[1]);
   std::string number;

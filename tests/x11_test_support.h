@@ -63,8 +63,9 @@ struct TopWindow {
 class XvfbServer {
  public:
   XvfbServer(int width, int height, int depth = 24);
-  // A server with one screen for each of `screens`, "WIDTHxHEIGHTxDEPTH".
-  explicit XvfbServer(const std::vector<std::string>& screens);
+  // A server with one screen for each of `screens`, "WIDTHxHEIGHTxDEPTH", and the options.
+  explicit XvfbServer(const std::vector<std::string>& screens,
+                      const std::vector<std::string>& options = {});
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

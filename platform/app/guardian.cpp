@@ -1,15 +1,19 @@
 #include "app/guardian.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/exit_status.h"
@@ -19,76 +23,190 @@
 namespace platform::app {
 namespace {
 
-constexpr int kHandoverWait = 3000;  // milliseconds
+using Clock = std::chrono::steady_clock;
+using Word = GuardianLink::Word;
 
-// Statuses after which starting the program again would not help, or is not wanted.
-bool Final(int status) {
-  if (!WIFEXITED(status)) return false;
-  const int code = WEXITSTATUS(status);
-  return code == 0 || code == kStatusNoDisplay || code == kStatusDisplayLost ||
-         code == kStatusCouldNotLock;
+// A start that fails is tried again after a pause that doubles from the first to the last.
+constexpr int kFirstPause = 50;  // milliseconds
+constexpr int kLongestPause = 3000;
+// After this many failed starts in a row the guardian asks for the password itself.
+constexpr int kAskAfter = 4;
+// The guardian's lost connection is opened again for this long before it gives up.
+constexpr int kReconnectAttempts = 20;
+constexpr int kReconnectPause = 100;  // milliseconds
+
+// How one run of the child ended, and what it said.
+struct Run {
+  int status = 0;
+  bool ready = false;
+  bool locked = false;
+  bool accepted = false;
+  bool anotherInstance = false;
+  bool displayGone = false;  // the guardian's own connection, and no new one
+};
+
+// The cover on a new connection, when the old one was lost while a child ran: grabbed, and
+// covering the screens unless the child's windows are there.
+std::unique_ptr<display::LockCover> Reconnect(const display::OpenRequest& request,
+                                              bool saverShown) {
+  for (int attempt = 0; attempt < kReconnectAttempts; ++attempt) {
+    std::string error;
+    std::unique_ptr<display::LockCover> cover = display::OpenLockCover(request, error);
+    if (cover != nullptr && cover->Grab(error)) {
+      if (!saverShown) cover->Cover();
+      return cover;
+    }
+    usleep(kReconnectPause * 1000);
+  }
+  return nullptr;
 }
 
-// Serves the child's requests for the grabs until it ends; its wait status.
-int Watch(pid_t child, int link, display::LockCover& cover) {
-  const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  for (;;) {
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) {
-      if (ended >= 0) close(ended);
-      return status;
-    }
-    pollfd fds[2] = {{link, POLLIN, 0}, {ended, POLLIN, 0}};
-    // Without a process descriptor, the child's end is looked for every few milliseconds.
-    if (poll(fds, 2, ended >= 0 ? -1 : 5) <= 0 || (fds[0].revents & POLLIN) == 0) continue;
-    char request = 0;
-    if (read(link, &request, 1) != 1) continue;
-    if (cover.grabbed()) cover.Release();
-    const char done = 1;
-    while (write(link, &done, 1) < 0 && errno == EINTR) {
+void Heard(int link, Run& run) {
+  char word = 0;
+  while (recv(link, &word, 1, MSG_DONTWAIT) == 1) {
+    switch (static_cast<Word>(word)) {
+      case Word::Ready:
+        run.ready = true;
+        break;
+      case Word::Locked:
+        run.locked = true;
+        break;
+      case Word::Accepted:
+        run.accepted = true;
+        break;
+      case Word::AnotherInstance:
+        run.anotherInstance = true;
+        break;
     }
   }
+}
+
+// Hands the input to the child and listens to it until it ends.
+Run Watch(const display::OpenRequest& request, pid_t child, int link,
+          std::unique_ptr<display::LockCover>& cover) {
+  Run run;
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  for (;;) {
+    if (waitpid(child, &run.status, WNOHANG) == child) break;
+    pollfd fds[3] = {{cover->ConnectionFd(), POLLIN, 0}, {link, POLLIN, 0}, {ended, POLLIN, 0}};
+    // Without a process descriptor, the child's end is looked for every few milliseconds.
+    if (poll(fds, 3, ended >= 0 ? -1 : 5) < 0 && errno != EINTR) continue;
+    if ((fds[1].revents & POLLIN) != 0) {
+      const bool ready = run.ready;
+      const bool locked = run.locked;
+      Heard(link, run);
+      if (run.ready && !ready) cover->HandOver();
+      if (run.locked && !locked) cover->Beneath();
+    }
+    if (!cover->Pump(link)) {
+      cover = Reconnect(request, run.locked);
+      if (cover == nullptr) {
+        kill(child, SIGKILL);
+        waitpid(child, &run.status, 0);
+        run.displayGone = true;
+        break;
+      }
+    }
+  }
+  if (ended >= 0) close(ended);
+  Heard(link, run);
+  return run;
+}
+
+// Keeps the screens covered and the input held for `ms` milliseconds (none: no limit), with the
+// guardian's own prompt shown when `asking`; what was typed into it once Enter was pressed, or ""
+// after the pause. Nullopt when the connection is gone and cannot be made again.
+std::optional<std::string> Hold(const display::OpenRequest& request,
+                                std::unique_ptr<display::LockCover>& cover, std::optional<int> ms,
+                                bool asking) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms.value_or(0));
+  cover->Ask(asking);
+  for (;;) {
+    int wait = -1;
+    if (ms) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      if (left <= 0) break;
+      wait = static_cast<int>(left) + 1;
+    }
+    pollfd fd{cover->ConnectionFd(), POLLIN, 0};
+    poll(&fd, 1, wait);
+    if (!cover->Pump(-1)) {
+      cover = Reconnect(request, false);
+      if (cover == nullptr) return std::nullopt;
+      cover->Ask(asking);
+    }
+    if (std::optional<std::string> answer = cover->Answer()) {
+      cover->Ask(false);
+      return answer;
+    }
+  }
+  cover->Ask(false);
+  return "";
 }
 
 }  // namespace
 
-void GrabHandover::Take() {
-  const char request = 1;
-  if (write(fd_, &request, 1) != 1) return;
-  pollfd answer{fd_, POLLIN, 0};
-  char done = 0;
-  if (poll(&answer, 1, kHandoverWait) == 1) {
-    while (read(fd_, &done, 1) < 0 && errno == EINTR) {
-    }
+void GuardianLink::Tell(Word word) const {
+  const char byte = static_cast<char>(word);
+  while (send(fd_, &byte, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
   }
 }
 
 int RunGuarded(const display::OpenRequest& request,
-               const std::function<int(GrabHandover*)>& program) {
+               const std::function<int(const GuardianLink*)>& program, const PasswordCheck& check) {
   std::string error;
   std::unique_ptr<display::LockCover> cover = display::OpenLockCover(request, error);
   int link[2];
-  if (cover == nullptr || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, link) != 0) {
+  if (cover == nullptr || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, link) != 0) {
+    cover.reset();
     return program(nullptr);
   }
-  for (;;) {
+  if (!cover->Grab(error)) {
+    std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
+    return kStatusCouldNotLock;
+  }
+  int failures = 0;  // starts in a row that ended before the saver locked
+  for (bool first = true;; first = false) {
     std::fflush(nullptr);
-    const pid_t child = fork();
+    const pid_t child = link[0] >= 0 ? fork() : -1;
     if (child == 0) {
       close(cover->ConnectionFd());
       close(link[0]);
-      GrabHandover handover(link[1]);
-      std::exit(program(&handover));
+      const GuardianLink end(link[1]);
+      std::exit(program(&end));
     }
-    if (child < 0) {
-      // No process for the program: keep the screens covered and try again.
-      cover->Cover();
-      usleep(100000);
-      continue;
+    Run run;
+    if (child > 0) {
+      close(link[1]);
+      run = Watch(request, child, link[0], cover);
+      close(link[0]);
+    } else if (link[0] >= 0) {
+      close(link[0]);
+      close(link[1]);
     }
-    const int status = Watch(child, link[0], *cover);
-    if (Final(status)) return WEXITSTATUS(status);
+    if (run.accepted && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) return 0;
+    if (first && run.anotherInstance && WIFEXITED(run.status)) return WEXITSTATUS(run.status);
+    // A first start that could not lock (on Wayland, where the saver takes the input itself, the
+    // compositor refused it) has shown nothing: the saver refuses to run, as unguarded.
+    if (first && !run.locked && WIFEXITED(run.status) &&
+        WEXITSTATUS(run.status) == kStatusCouldNotLock) {
+      return kStatusCouldNotLock;
+    }
+    if (run.displayGone) return kStatusDisplayLost;
     cover->Cover();
+    failures = run.locked ? 0 : failures + 1;
+    if (failures >= kAskAfter && check && cover->Asks()) {
+      // The saver cannot start: the guardian asks for the password itself, until a wrong one
+      // has the saver tried again.
+      const std::optional<std::string> typed = Hold(request, cover, std::nullopt, true);
+      if (!typed) return kStatusDisplayLost;
+      if (check(*typed)) return 0;
+    } else if (failures > 0) {
+      const int pause = std::min(kLongestPause, kFirstPause << std::min(failures - 1, 10));
+      if (!Hold(request, cover, pause, false)) return kStatusDisplayLost;
+    }
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, link) != 0) link[0] = link[1] = -1;
   }
 }
 

@@ -1,34 +1,49 @@
 // The guardian of a password-protected saver: a small process that holds no Windows state and
-// runs the program in a child. Should the child die by a signal or end with a status that says
-// nothing of an admitted close, the guardian covers every screen black at once, takes the
-// keyboard and the pointer (on Wayland, all input through the input inhibitor), and starts the
-// program again, so that a crash never unlocks.
+// runs the program in a child. It holds the keyboard and the pointer from before anything shows
+// until the password has been accepted, and hands their events to the child over a socket pair.
+// Only the child's word that the password was accepted, followed by its exit with status 0, ends
+// the guardian; should the child end in any other way (a signal, a lost X connection, a status
+// of the platform's), the guardian covers every X screen black at once and starts it again.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "display/open_display.h"
 
 namespace platform::app {
 
-// The child's end of its link to the guardian.
-class GrabHandover {
+// The child's end of its link to the guardian, and what it tells the guardian over it.
+class GuardianLink {
  public:
-  explicit GrabHandover(int fd) : fd_(fd) {}
-  // Asks the guardian to let go of its grabs, if it holds any, so that the program can take
-  // them, and waits until it has (or is gone).
-  void Take();
+  enum class Word : char {
+    Ready = 'R',     // the saver is about to lock: a cover that must let go of the input does
+    Locked = 'L',    // the saver holds the lock: its windows are about to show
+    Accepted = 'A',  // the password was accepted: the saver is about to end with 0
+    AnotherInstance = 'O',  // another saver of the same Windows directory runs: nothing to guard
+  };
+
+  explicit GuardianLink(int fd) : fd_(fd) {}
+  // The descriptor over which the guardian hands over the input.
+  int fd() const { return fd_; }
+  void Tell(Word word) const;
 
  private:
   int fd_;
 };
 
+// Whether a password typed into the guardian's own prompt is the right one.
+using PasswordCheck = std::function<bool(const std::string& typed)>;
+
 // Runs `program` in a child process under a guardian and returns the program's final status:
-// 0 (the saver closed), 3 (no usable display), 4 (the display went away) or 5 (it could not
-// lock), on the display that `request` opens. Runs it in this process, unguarded, when no guardian
-// can be set up (on Wayland also where the compositor has no input inhibitor: its session lock
-// outlives the saver itself); the program then finds out itself what is wrong with the display.
+// On the display that `request` opens: 0 once the password has been accepted (or when another saver
+// runs), 4 when the guardian's own connection to the display is gone and cannot be made again, 5
+// when the guardian cannot take the keyboard and the pointer at start. Runs it in this process,
+// unguarded, when no guardian can be set up; it then finds out itself what is wrong with the
+// display. After a few failed starts in a row, the guardian asks for the password itself, with a
+// prompt of its own, and ends with 0 when `check` takes what was typed; a wrong one has the program
+// started again.
 int RunGuarded(const display::OpenRequest& request,
-               const std::function<int(GrabHandover*)>& program);
+               const std::function<int(const GuardianLink*)>& program, const PasswordCheck& check);
 
 }  // namespace platform::app

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/desktop_picture.h"
 #include "app/guardian.h"
@@ -15,11 +16,14 @@ namespace platform::app {
 namespace {
 
 // A protected saver holds the keyboard and the pointer before it shows anything, or does not run.
-BeforeSaver LockFirst(GrabHandover* handover) {
-  return [handover](display::Display& display) {
-    if (handover != nullptr) handover->Take();
+BeforeSaver LockFirst(const GuardianLink* link) {
+  return [link](display::Display& display) {
+    if (link != nullptr) link->Tell(GuardianLink::Word::Ready);
     std::string error;
-    if (display.LockInput(error)) return true;
+    if (display.LockInput(error)) {
+      if (link != nullptr) link->Tell(GuardianLink::Word::Locked);
+      return true;
+    }
     std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
     return false;
   };
@@ -39,16 +43,39 @@ display::OpenRequest Request(const Options& options) {
   return request;
 }
 
-int RunOnDisplay(const Options& options, WinMainProc winMain, GrabHandover* handover,
+// Under a guardian, the saver tells it when it has locked, and when it ends because the password
+// was accepted: it then ends itself with status 0, which is also what a lost display cannot give.
+int RunOnDisplay(const Options& options, WinMainProc winMain, const GuardianLink* link,
                  bool protectedSaver) {
   std::string error;
-  std::unique_ptr<display::Display> display = display::OpenDisplay(Request(options), error);
+  display::OpenRequest request = Request(options);
+  if (link != nullptr) request.guardianLink = link->fd();
+  std::unique_ptr<display::Display> display = display::OpenDisplay(request, error);
   if (!display) {
     std::fprintf(stderr, "quarbel: %s\n", error.c_str());
     return kStatusNoDisplay;
   }
-  return RunProgram(std::move(display), options.commandLine, winMain, Instances::One,
-                    protectedSaver ? LockFirst(handover) : BeforeSaver());
+  Session session(std::move(display));
+  const int status = session.Run(options.commandLine, winMain, Instances::One,
+                                 protectedSaver ? LockFirst(link) : BeforeSaver());
+  if (link != nullptr && session.SawAnotherInstance()) {
+    link->Tell(GuardianLink::Word::AnotherInstance);
+  } else if (link != nullptr && status == 0 && session.EndedByProgram()) {
+    link->Tell(GuardianLink::Word::Accepted);
+  }
+  return status;
+}
+
+// The guardian's check of a password typed into its own prompt: the stored form, read now,
+// before the lock is taken, against the scramble of what was typed.
+PasswordCheck CheckWith(ScrambleProc scramble) {
+  if (scramble == nullptr) return {};
+  return [scramble, stored = StoredPassword()](const std::string& typed) {
+    std::vector<char> text(typed.begin(), typed.end());
+    text.push_back('\0');
+    scramble(text.data());
+    return lstrcmpi(stored.c_str(), text.data()) == 0;
+  };
 }
 
 }  // namespace
@@ -59,7 +86,7 @@ int RunProgram(std::unique_ptr<display::Display> display, const std::string& com
   return session.Run(commandLine, winMain, instances, beforeSaver);
 }
 
-int Main(int argc, char** argv, WinMainProc winMain) {
+int Main(int argc, char** argv, WinMainProc winMain, ScrambleProc scramble) {
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.status) return *parsed.status;
   const Options& options = parsed.options;
@@ -82,8 +109,9 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   if (options.hack) {
     // xscreensaver runs one hack on each screen, and restarts one that ends at once.
     std::string error;
-    std::unique_ptr<display::Display> display =
-        display::OpenDisplay({.hackWindow = options.hack->window}, error);
+    display::OpenRequest request;
+    request.hackWindow = options.hack->window;
+    std::unique_ptr<display::Display> display = display::OpenDisplay(request, error);
     if (!display) {
       std::fprintf(stderr, "quarbel: %s\n", error.c_str());
       return kStatusNoDisplay;
@@ -92,9 +120,10 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   }
   // A protected saver runs under a guardian that keeps the screen locked should it crash.
   if (SaverCommandLine(options.commandLine) && PasswordProtected()) {
-    return RunGuarded(Request(options), [&](GrabHandover* handover) {
-      return RunOnDisplay(options, winMain, handover, true);
-    });
+    return RunGuarded(
+        Request(options),
+        [&](const GuardianLink* link) { return RunOnDisplay(options, winMain, link, true); },
+        CheckWith(scramble));
   }
   return RunOnDisplay(options, winMain, nullptr, false);
 }

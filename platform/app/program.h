@@ -15,7 +15,12 @@ int RunProgram(std::unique_ptr<display::Display> display, const std::string& com
                WinMainProc winMain, Instances instances = Instances::One,
                const BeforeSaver& beforeSaver = {});
 
-// `quarbel [platform options] [command line of the saver]`.
-int Main(int argc, char** argv, WinMainProc winMain);
+// The program's scramble of a password, in place, as it stores it.
+using ScrambleProc = void (*)(char* text);
+
+// `quarbel [platform options] [command line of the saver]`. The guardian of a protected saver
+// checks a password typed into its own prompt with `scramble`, comparing the result with the
+// stored form without regard to case, as the program does; without it, it has no prompt.
+int Main(int argc, char** argv, WinMainProc winMain, ScrambleProc scramble = nullptr);
 
 }  // namespace platform::app

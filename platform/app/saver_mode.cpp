@@ -35,4 +35,12 @@ bool PasswordProtected() {
   return !flag || *flag != 0;
 }
 
+std::string StoredPassword() {
+  char stored[256];
+  GetPrivateProfileString(ProgramString(IDS_SCREENSAVER).c_str(),
+                          ProgramString(IDS_PASSWORD).c_str(), "", stored, sizeof(stored),
+                          SettingsFile().c_str());
+  return stored;
+}
+
 }  // namespace platform::app

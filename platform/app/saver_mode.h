@@ -20,4 +20,8 @@ std::string SettingsFile();
 // as off.
 bool PasswordProtected();
 
+// The stored (scrambled) password, where the saver's password dialog finds it: the key
+// IDS_PASSWORD in the section IDS_SCREENSAVER of SettingsFile(); empty when there is none.
+std::string StoredPassword();
+
 }  // namespace platform::app

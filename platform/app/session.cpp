@@ -71,6 +71,7 @@ int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances 
     lock.emplace(saver ? kernel::InstanceMode::Saver : kernel::InstanceMode::Configuration);
   }
   const bool another = lock && lock->AnotherInstanceRunning();
+  sawAnother_ = another;
   if (saver && !another && beforeSaver && !beforeSaver(*display_)) return kStatusCouldNotLock;
   display_->CaptureScreen(gdi::Screen::Get().Pixels());
   gdi::ArgbImage icon = gdi::IconArgb(kernel::FindProgramIconImage());
@@ -86,5 +87,7 @@ int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances 
   user::FreeIcons();
   return user_->exitStatus.value_or(status);
 }
+
+bool Session::EndedByProgram() const { return !user_->exitStatus && user_->quitPosted; }
 
 }  // namespace platform::app

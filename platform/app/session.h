@@ -48,12 +48,20 @@ class Session {
   int Run(const std::string& commandLine, WinMainProc winMain, Instances instances = Instances::One,
           const BeforeSaver& beforeSaver = {});
 
+  // After Run: whether the program ended itself, through its own PostQuitMessage, with no status
+  // of the platform's. A saver ends so only once its close has been allowed, which for a
+  // protected one means the password was accepted.
+  bool EndedByProgram() const;
+  // After Run: whether it saw another instance of the same Windows directory running.
+  bool SawAnotherInstance() const { return sawAnother_; }
+
  private:
   std::unique_ptr<display::Display> display_;
   std::unique_ptr<gdi::GdiState> gdi_;
   std::unique_ptr<user::UserState> user_;
   gdi::GdiState* previousGdi_;
   user::UserState* previousUser_;
+  bool sawAnother_ = false;
 };
 
 }  // namespace platform::app

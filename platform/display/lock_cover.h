@@ -1,7 +1,11 @@
 // What the guardian of a password-protected saver holds of the display, on a connection of its
-// own: covers over every screen, made in advance, and the keyboard and the pointer when it takes
-// them, so that a saver that crashes or is killed uncovers nothing.
+// own: the keyboard and the pointer for the whole of the lock, whose events it hands to the saver,
+// and covers over every screen, made in advance, so that a saver that crashes or is killed
+// uncovers nothing.
 #pragma once
+
+#include <optional>
+#include <string>
 
 namespace platform::display {
 
@@ -9,15 +13,34 @@ class LockCover {
  public:
   virtual ~LockCover() = default;
 
-  // Shows the covers over every screen and takes the keyboard and the pointer, asking again for a
-  // few seconds while another program holds them; false when it has not both then, or the
-  // display is gone.
-  virtual bool Cover() = 0;
-  // Lets go of the keyboard and the pointer, for the saver to take them; the covers stay.
-  virtual void Release() = 0;
-  virtual bool grabbed() const = 0;
+  // Takes the keyboard and the pointer, asking again for a few seconds while another program
+  // holds them; false, with `error` saying why, when it has not both then, when the display is
+  // gone, or when holding them would not keep input from other programs. The pointer shows the
+  // cursor of the window under it.
+  virtual bool Grab(std::string& error) = 0;
+  // Maps the covers and raises them above everything; from then on, until Beneath, a window of
+  // another program that comes above them is put back below at once.
+  virtual void Cover() = 0;
+  // The saver's windows come over the covers: they stay mapped, and keep their place.
+  virtual void Beneath() = 0;
+  // Before the saver locks: on a display where only one client at a time can hold the input
+  // (Wayland's input inhibitor), the cover lets go of the input and of its covers, so that the
+  // saver can take them; elsewhere the cover keeps holding them and nothing happens.
+  virtual void HandOver() {}
 
-  // The descriptor of the cover's connection, which a child process must close.
+  // Handles what the server has sent: input goes to `link` (-1: nowhere), keys to the prompt
+  // while it is shown. False once the connection is gone.
+  virtual bool Pump(int link) = 0;
+
+  // Whether the cover can show a prompt of its own (Ask and Answer).
+  virtual bool Asks() const { return true; }
+  // Shows (or hides) a plain prompt of the guardian's own for the password, over the covers.
+  virtual void Ask(bool asking) = 0;
+  // What was typed into the prompt, once Enter has been pressed.
+  virtual std::optional<std::string> Answer() = 0;
+
+  // The descriptor of the cover's connection: readable when the server has sent something; a
+  // child process must close it.
   virtual int ConnectionFd() const = 0;
 };
 

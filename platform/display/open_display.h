@@ -25,6 +25,10 @@ struct OpenRequest {
   // an xscreensaver hack, into the window of another program that this names (0: the screen's
   // root window), and creates no window of its own.
   std::optional<unsigned long> hackWindow;
+  // Set: a protected saver that runs under a guardian, which holds the keyboard and the pointer
+  // and hands their events over this descriptor; the display then takes no grabs of its own
+  // (unless the guardian is gone) and reads its input from there.
+  std::optional<int> guardianLink;
 };
 
 // The display for the request. nullptr when there is no usable one, with `error` saying why

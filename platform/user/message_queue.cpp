@@ -235,7 +235,10 @@ LRESULT SendMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   return w->proc(hwnd, uMsg, wParam, lParam);
 }
 
-void PostQuitMessage(int nExitCode) { MessageQueue::Get().PostQuit(nExitCode); }
+void PostQuitMessage(int nExitCode) {
+  UserState::Current().quitPosted = true;
+  MessageQueue::Get().PostQuit(nExitCode);
+}
 
 LONG DispatchMessage(const MSG* lpmsg) {
   if (!lpmsg->hwnd) return 0;

@@ -52,6 +52,8 @@ struct UserState {
   std::vector<FrameObserver*> frameObservers;
   // Set once the program is to end: the status it ends with.
   std::optional<int> exitStatus;
+  // Whether the program itself has called PostQuitMessage.
+  bool quitPosted = false;
 
   // The state of the running program. There must be one: asking without one is a fault of the
   // platform's, which ends the process with a message.

@@ -50,7 +50,13 @@ std::unique_ptr<WaylandLockCover> WaylandLockCover::Open(std::string& error) {
   return cover;
 }
 
-bool WaylandLockCover::grabbed() const { return inhibitor_ != nullptr; }
+bool WaylandLockCover::Grab(std::string& error) {
+  if (Prepare()) return true;
+  error = "lost the connection to the Wayland compositor";
+  return false;
+}
+
+bool WaylandLockCover::Pump(int) { return connection_->Dispatch(0) && !connection_->Lost(); }
 
 int WaylandLockCover::ConnectionFd() const { return wl_display_get_fd(connection_->display()); }
 
@@ -76,7 +82,9 @@ bool WaylandLockCover::Prepare() {
   }
 }
 
-bool WaylandLockCover::Cover() {
+void WaylandLockCover::Cover() { CoverNow(); }
+
+bool WaylandLockCover::CoverNow() {
   const auto end = std::chrono::steady_clock::now() + kCoverWait;
   while (!TryCover()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -111,7 +119,7 @@ bool WaylandLockCover::TryCover() {
                                                  [](const auto& cover) { return cover->shown(); });
 }
 
-void WaylandLockCover::Release() {
+void WaylandLockCover::HandOver() {
   ReleaseInhibitor();
   covers_.clear();
   // The new covers are asked for in the same round, which ends before the saver takes the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,15 +24,25 @@ class WaylandLockCover final : public display::LockCover {
   static std::unique_ptr<WaylandLockCover> Open(std::string& error);
   ~WaylandLockCover() override;
 
+  // Nothing to take at start: the saver takes the input inhibitor itself, which only one client
+  // can hold; the covers are made in advance. False when the compositor is gone.
+  bool Grab(std::string& error) override;
   // Covers every output black and takes all input, asking again for a few seconds while the
-  // compositor still gives it to another client (the saver that has just died); false when it
-  // has not both then, or the compositor is gone.
-  bool Cover() override;
+  // compositor still gives it to another client (the saver that has just died).
+  void Cover() override;
+  void Beneath() override {}
   // Lets go of the input, for the saver to take it, and of the covers: the compositor stacks
   // the surfaces of a layer in the order they were made, so the covers would hide the saver's.
   // New covers are made in advance, to show should the saver die.
-  void Release() override;
-  bool grabbed() const override;
+  void HandOver() override;
+  // Handles what the compositor has sent; input stays with the compositor's own routing (the
+  // saver's surfaces, or the covers). False once the connection is gone.
+  bool Pump(int link) override;
+  // No prompt of its own: where the saver cannot start, the guardian keeps the outputs covered
+  // and tries again.
+  bool Asks() const override { return false; }
+  void Ask(bool) override {}
+  std::optional<std::string> Answer() override { return std::nullopt; }
 
   // The descriptor of the connection, which a child process must close.
   int ConnectionFd() const override;
@@ -43,6 +54,8 @@ class WaylandLockCover final : public display::LockCover {
   // Makes the covers if there are none and waits until the compositor has configured them;
   // false when it is gone.
   bool Prepare();
+  // Covers and takes the input, asking again for a few seconds; false when it has not both then.
+  bool CoverNow();
   // One attempt; a refused inhibitor ends the connection, which is then made again.
   bool TryCover();
   void ReleaseInhibitor();

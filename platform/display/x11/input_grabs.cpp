@@ -1,6 +1,15 @@
 #include "display/x11/input_grabs.h"
 
+#include <cstdlib>
+
 namespace platform::display::x11 {
+
+std::optional<std::string> WaylandHoldsInput() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland == nullptr || *wayland == '\0') return std::nullopt;
+  return "the X display belongs to a Wayland session, whose compositor gets input whatever an X "
+         "program holds";
+}
 
 bool InputGrabs::Try() {
   if (!keyboard_) {

@@ -2,9 +2,16 @@
 // saver, and the guardian of a protected one, hold so that no other program gets input.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "display/x11/xlib.h"
 
 namespace platform::display::x11 {
+
+// Why grabs on this X display would keep nothing from other programs: it belongs to a Wayland
+// session, whose compositor gets input whatever an X program holds; nullopt when they would.
+std::optional<std::string> WaylandHoldsInput();
 
 class InputGrabs {
  public:

@@ -1,7 +1,6 @@
 #include "display/x11/saver_grabs.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 namespace platform::display::x11 {
@@ -30,11 +29,8 @@ void SaverGrabs::Want() {
 }
 
 bool SaverGrabs::Lock(std::string& error) {
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (wayland != nullptr && *wayland != '\0') {
-    error =
-        "the X display belongs to a Wayland session, whose compositor gets input whatever an "
-        "X program holds";
+  if (const std::optional<std::string> wayland = WaylandHoldsInput()) {
+    error = *wayland;
     return false;
   }
   for (int attempt = 1; !Try(); ++attempt) {

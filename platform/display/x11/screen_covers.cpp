@@ -1,8 +1,11 @@
 #include "display/x11/screen_covers.h"
 
+#include <algorithm>
+
 namespace platform::display::x11 {
 
-ScreenCovers::ScreenCovers(::Display* display, std::optional<int> except) : display_(display) {
+ScreenCovers::ScreenCovers(::Display* display, std::optional<int> except)
+    : display_(display), except_(except) {
   for (int screen = 0; screen < ScreenCount(display); ++screen) {
     if (screen == except) continue;
     XSetWindowAttributes attributes{};
@@ -23,6 +26,14 @@ ScreenCovers::~ScreenCovers() {
 void ScreenCovers::Show() {
   for (Window window : windows_) XMapRaised(display_, window);
   shown_ = true;
+}
+
+Window ScreenCovers::On(int screen) const {
+  return windows_[static_cast<std::size_t>(screen - (except_ && *except_ < screen ? 1 : 0))];
+}
+
+bool ScreenCovers::Holds(Window window) const {
+  return std::find(windows_.begin(), windows_.end(), window) != windows_.end();
 }
 
 void ScreenCovers::Hide() {

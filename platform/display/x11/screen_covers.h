@@ -21,9 +21,14 @@ class ScreenCovers {
   void Show();
   void Hide();
   bool shown() const { return shown_; }
+  // The window over `screen`, which must be one that it covers.
+  Window On(int screen) const;
+  // Whether `window` is one of them.
+  bool Holds(Window window) const;
 
  private:
   ::Display* display_;
+  std::optional<int> except_;
   std::vector<Window> windows_;
   bool shown_ = false;
 };

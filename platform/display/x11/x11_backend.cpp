@@ -4,20 +4,24 @@
 
 #include <tuple>
 
+#include "display/x11/forwarded_input.h"
 #include "display/x11/window_places.h"
 
 namespace platform::display::x11 {
 
-X11Backend::X11Backend(std::unique_ptr<XConnection> connection)
+X11Backend::X11Backend(std::unique_ptr<XConnection> connection, std::optional<int> guardianLink)
     : connection_(std::move(connection)),
       image_(*connection_),
       otherScreens_(connection_->display(), connection_->screen()),
       windows_(*connection_),
       focus_(*connection_),
-      grabs_(*connection_, clock_) {
+      grabs_(*connection_, clock_),
+      guardian_(guardianLink) {
   // A held key then comes as repeated key presses, without a release before each.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(connection_->display(), True, &detectable);
+  // Windows of other programs that appear or move above the saver's are put back below.
+  XSelectInput(connection_->display(), connection_->root(), SubstructureNotifyMask);
   if (ServerSurfaces::Possible(*connection_, image_)) {
     surfaces_.emplace(*connection_, image_, windows_);
   }
@@ -93,6 +97,14 @@ void X11Backend::CoverOtherScreens() {
   if (!saverShown && otherScreens_.shown()) otherScreens_.Hide();
 }
 
+void X11Backend::GrabInput() {
+  if (!guardian_) grabs_.Want();
+}
+
+bool X11Backend::LockInput(std::string& error) {
+  return guardian_.has_value() || grabs_.Lock(error);
+}
+
 void X11Backend::GetCursorPos(int& x, int& y) {
   Window root = None;
   Window child = None;
@@ -133,7 +145,7 @@ bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
       return true;
     }
     if (clock_.Until(deadline) == 0) return true;
-    connection_->Await(clock_.Until(Earlier(wake, grabs_.RetryDue())));
+    connection_->Await(clock_.Until(Earlier(wake, grabs_.RetryDue())), guardian_.value_or(-1));
   }
 }
 
@@ -144,6 +156,7 @@ void X11Backend::ReadEvents() {
     XNextEvent(display, &event);
     Handle(event);
   }
+  if (guardian_) ReadGuardian();
   if (const std::optional<InputEvent> focus = focus_.Report()) Queue(*focus);
   if (!exposed_.Empty()) {
     Show(exposed_);
@@ -151,7 +164,45 @@ void X11Backend::ReadEvents() {
   }
 }
 
+bool X11Backend::AboutAnotherWindow(const XEvent& event) const {
+  switch (event.type) {
+    case MapNotify:
+    case UnmapNotify:
+    case ConfigureNotify:
+    case CirculateNotify:
+    case CreateNotify:
+    case DestroyNotify:
+    case ReparentNotify:
+    case GravityNotify:
+      // Told of a window on the root window's behalf, not on the window's own.
+      return event.xany.window == connection_->root();
+  }
+  return false;
+}
+
+void X11Backend::ReadGuardian() {
+  bool gone = false;
+  while (std::optional<XEvent> event =
+             ReceiveInput(*guardian_, connection_->display(), connection_->root(), gone)) {
+    Handle(*event);
+  }
+  if (gone) {
+    guardian_.reset();
+    grabs_.Want();
+  }
+}
+
 void X11Backend::Handle(XEvent& event) {
+  if (AboutAnotherWindow(event)) {
+    const Window changed = event.type == MapNotify         ? event.xmap.window
+                           : event.type == ConfigureNotify ? event.xconfigure.window
+                           : event.type == CirculateNotify ? event.xcirculate.window
+                                                           : None;
+    if (changed != None && windows_.FindX(changed) == nullptr && windows_.SaverShown()) {
+      windows_.Restack();
+    }
+    return;
+  }
   switch (event.type) {
     case KeyPress:
     case KeyRelease: {

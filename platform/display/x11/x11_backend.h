@@ -27,7 +27,9 @@ namespace platform::display::x11 {
 
 class X11Backend final : public Display {
  public:
-  explicit X11Backend(std::unique_ptr<XConnection> connection);
+  // With `guardianLink`, the input comes from a guardian that holds it, as forwarded_input.h
+  // says, and the backend takes no grabs of its own while the guardian is there.
+  X11Backend(std::unique_ptr<XConnection> connection, std::optional<int> guardianLink);
   ~X11Backend() override;
 
   int Width() const override { return connection_->width(); }
@@ -44,8 +46,8 @@ class X11Backend final : public Display {
   void DestroyWindow(std::uint32_t id) override;
   void SetProgramIcon(const ProgramIcon& icon) override { windows_.SetIcon(icon); }
 
-  void GrabInput() override { grabs_.Want(); }
-  bool LockInput(std::string& error) override { return grabs_.Lock(error); }
+  void GrabInput() override;
+  bool LockInput(std::string& error) override;
   void GetCursorPos(int& x, int& y) override;
   void SetCursorPos(int x, int y) override;
   void ShowCursor(bool visible) override;
@@ -66,7 +68,12 @@ class X11Backend final : public Display {
 
   // Reads the events that the server has sent: input goes to queued_, the rest is handled.
   void ReadEvents();
+  // Handles what the guardian has handed over; should it be gone, the grabs are the backend's.
+  void ReadGuardian();
   void Handle(XEvent& event);
+  // Whether the event tells of a change of a child of the root window, of any program, which
+  // the backend follows so that no window comes above a saver window.
+  bool AboutAnotherWindow(const XEvent& event) const;
   // The user pressed a key or a button at `time` in the window `xid`.
   void UserActed(Window xid, Time time);
   // `event` at the point (x, y) of the window `xid`, which is at (rootX, rootY) on the root.
@@ -84,6 +91,7 @@ class X11Backend final : public Display {
   SaverGrabs grabs_;
   ServerSaver serverSaver_;
 
+  std::optional<int> guardian_;  // the link to the guardian, while it is there
   std::vector<InputEvent> queued_;
   Rect exposed_;  // screen pixels to show again from the image
 };

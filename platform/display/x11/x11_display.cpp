@@ -14,7 +14,7 @@ std::unique_ptr<Display> OpenDisplay(const OpenRequest& request, std::string& er
   }
   std::unique_ptr<XConnection> connection = XConnection::Open(error);
   if (connection == nullptr) return nullptr;
-  return std::make_unique<X11Backend>(std::move(connection));
+  return std::make_unique<X11Backend>(std::move(connection), request.guardianLink);
 }
 
 std::unique_ptr<LockCover> OpenLockCover(std::string& error) { return XLockCover::Open(error); }

@@ -1,12 +1,13 @@
-// The guardian's cover on X: a connection of its own and black override-redirect windows over
-// every X screen, made in advance, so that covering the screens and taking the keyboard and the
-// pointer (confined to the default screen) is a map and two grabs away.
+// The guardian's cover on X: a connection of its own, black override-redirect windows over every
+// X screen, made in advance, and the keyboard and the pointer grabbed on the default screen's root
+// window, without owner events, so that every key, button and motion comes to the guardian alone.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "display/lock_cover.h"
+#include "display/x11/cover_prompt.h"
 #include "display/x11/input_grabs.h"
 #include "display/x11/screen_covers.h"
 #include "display/x11/x_connection.h"
@@ -18,9 +19,12 @@ class XLockCover final : public LockCover {
   // nullptr, with `error` set, when the display cannot be opened.
   static std::unique_ptr<XLockCover> Open(std::string& error);
 
-  bool Cover() override;
-  void Release() override;
-  bool grabbed() const override { return grabs_.Any(); }
+  bool Grab(std::string& error) override;
+  void Cover() override;
+  void Beneath() override { onTop_ = false; }
+  bool Pump(int link) override;
+  void Ask(bool asking) override;
+  std::optional<std::string> Answer() override { return prompt_.Answer(); }
   int ConnectionFd() const override;
 
  private:
@@ -29,6 +33,8 @@ class XLockCover final : public LockCover {
   std::unique_ptr<XConnection> connection_;
   ScreenCovers covers_;
   InputGrabs grabs_;
+  CoverPrompt prompt_;
+  bool onTop_ = false;
 };
 
 }  // namespace platform::display::x11
