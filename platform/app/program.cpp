@@ -65,15 +65,20 @@ int Main(int argc, char** argv, WinMainProc winMain) {
     return RunProgram(std::move(display), options.commandLine, winMain);
   }
   if (options.hack) {
-    // xscreensaver runs one hack on each screen, and restarts one that ends at once.
-    std::string error;
-    std::unique_ptr<display::Display> display =
-        display::CreateX11HackDisplay(options.hack->window, error);
-    if (!display) {
-      std::fprintf(stderr, "quarbel: %s\n", error.c_str());
-      return kStatusNoDisplay;
+    // xscreensaver runs one hack on each screen, and restarts one that ends at once. xsecurelock
+    // asks its saver to start over, and the walk then begins again with a new picture.
+    int status = kStatusStartOver;
+    while (status == kStatusStartOver) {
+      std::string error;
+      std::unique_ptr<display::Display> display =
+          display::CreateX11HackDisplay(options.hack->window, error);
+      if (!display) {
+        std::fprintf(stderr, "quarbel: %s\n", error.c_str());
+        return kStatusNoDisplay;
+      }
+      status = RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
     }
-    return RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
+    return status;
   }
   // A protected saver runs under a guardian that keeps the screen locked should it crash.
   if (SaverCommandLine(options.commandLine) && PasswordProtected()) {

@@ -43,7 +43,7 @@ pid_t Start(XConnection& connection, Pixmap pixmap) {
 }
 
 // Waits for the helper: true when it ended well.
-bool Wait(pid_t pid, const TerminationSignals& signals) {
+bool Wait(pid_t pid, TerminationSignals& signals) {
   const auto end = std::chrono::steady_clock::now() + kLimit;
   for (;;) {
     int status = 0;
@@ -61,7 +61,7 @@ bool Wait(pid_t pid, const TerminationSignals& signals) {
 
 }  // namespace
 
-bool GetImage(XConnection& connection, FrameImage& image, const TerminationSignals& signals) {
+bool GetImage(XConnection& connection, FrameImage& image, TerminationSignals& signals) {
   ::Display* display = connection.display();
   const Pixmap pixmap = XCreatePixmap(display, connection.target(), connection.width(),
                                       connection.height(), connection.depth());

@@ -12,6 +12,6 @@ namespace platform::display::x11 {
 // Runs xscreensaver-getimage on the connection's target window with a pixmap of its size, and
 // reads the pixmap into `image`. False, with the image left as it was, when the program is
 // missing or fails, or when a termination signal comes while it runs.
-bool GetImage(XConnection& connection, FrameImage& image, const TerminationSignals& signals);
+bool GetImage(XConnection& connection, FrameImage& image, TerminationSignals& signals);
 
 }  // namespace platform::display::x11

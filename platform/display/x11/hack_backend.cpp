@@ -88,7 +88,11 @@ void HackBackend::ReadEvents() {
   }
 }
 
-// Stopped by xscreensaver, or its window gone: the hack has done its work.
-int HackBackend::EndStatus() const { return connection_->Lost() ? kStatusDisplayLost : 0; }
+// Stopped by xscreensaver, or its window gone: the hack has done its work. Asked by xsecurelock
+// to start over (when its password prompt has closed), it runs again from the start.
+int HackBackend::EndStatus() const {
+  if (connection_->Lost()) return kStatusDisplayLost;
+  return signals_.StartOver() ? kStatusStartOver : 0;
+}
 
 }  // namespace platform::display::x11
