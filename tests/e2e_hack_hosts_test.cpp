@@ -15,9 +15,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/builtin_desktop.h"
+#include "app/png.h"
 #include "stand_in_daemon.h"
 #include "walk_on_screen.h"
 #include "x11_test_support.h"
@@ -134,5 +137,92 @@ INSTANTIATE_TEST_SUITE_P(Signals, StartOver, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "IgnoredBefore" : "Default";
                          });
+
+// A locker that shows its savers nothing of the desktop gives them a window inside its own, with
+// no copy of the desktop on it (xsecurelock, MATE's screen saver). Where the user's settings ask
+// for the desktop, or there are none, the built-in picture slides in; colour bars and image
+// files, chosen in xscreensaver's settings, are kept.
+enum class Expected { Builtin, ColourBars, ImageFile };
+
+struct LockerCase {
+  const char* name;
+  const char* settings;  // ~/.xscreensaver; nullptr: none
+  Expected picture;
+};
+
+void PrintTo(const LockerCase& c, std::ostream* out) { *out << c.name; }
+
+class LockerWindow : public HackHost, public ::testing::WithParamInterface<LockerCase> {};
+
+TEST_P(LockerWindow, ShowsThePictureThatFitsTheSettings) {
+  const LockerCase& c = GetParam();
+  x11test::TempDir images;
+  std::string settings = c.settings != nullptr ? c.settings : "";
+  if (const std::size_t at = settings.find("IMAGES"); at != std::string::npos) {
+    settings.replace(at, 6, images.path().string());
+  }
+  Settings(c.settings != nullptr ? settings.c_str() : nullptr);
+  // The one picture in the image folder: the desktop of these tests.
+  std::vector<std::uint32_t> file;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) file.push_back(walktest::Desktop(x, y));
+  }
+  ASSERT_TRUE(
+      platform::app::WritePng((images.path() / "desk.png").string(), kWidth, kHeight, file.data()));
+
+  StandInDaemon locker(server_.name(), 0, 0, kWidth, kHeight, false);
+  const Window saver = locker.MakeChild(0, 0, kWidth, kHeight);
+  // Started outside xscreensaver, whose folder is not on the PATH.
+  auto hack = StartIn(saver, "/usr/bin:/bin");
+
+  const std::vector<std::uint32_t> builtin = platform::app::BuiltinDesktop(kWidth, kHeight);
+  auto builtinAt = [&](int x, int y) { return builtin[static_cast<std::size_t>(y) * kWidth + x]; };
+  std::string problems;
+  std::optional<Screenshot> shot;
+  switch (c.picture) {
+    case Expected::Builtin:
+      shot = WalkOver(builtinAt, problems);
+      break;
+    case Expected::ImageFile:
+      shot = WalkOver(walktest::Desktop, problems);
+      break;
+    case Expected::ColourBars: {
+      // More than one colour in a row of the strip, and neither the desktop's nor the built-in
+      // picture's.
+      const bool bars = PollUntil([&] {
+        shot = WalkOver(std::nullopt, problems);
+        if (!shot) return false;
+        const int edge = *walktest::PictureEdge(*shot);
+        const int row = kHeight / 2 - 60;
+        std::set<std::uint32_t> colours;
+        for (int x = edge; x < kWidth; ++x) colours.insert(shot->At(x, row));
+        const std::uint32_t last = shot->At(kWidth - 1, row);
+        problems = "the strip has " + std::to_string(colours.size()) + " colours";
+        return colours.size() >= 2 && last != walktest::Desktop(kWidth - 1 - edge, row) &&
+               last != builtinAt(kWidth - 1 - edge, row);
+      });
+      if (!bars) shot.reset();
+      break;
+    }
+  }
+  EXPECT_TRUE(shot) << problems << Output();
+  EXPECT_TRUE(hack->Running()) << Output();
+}
+
+constexpr char kDesktopOnly[] =
+    "grabDesktopImages: True\ngrabVideoFrames: False\nchooseRandomImages: False\n";
+constexpr char kNothing[] =
+    "grabDesktopImages: False\ngrabVideoFrames: False\nchooseRandomImages: False\n";
+constexpr char kImageFiles[] =
+    "grabDesktopImages:\tFalse\ngrabVideoFrames:\tFalse\nchooseRandomImages:\tTrue\n"
+    "imageDirectory:\tIMAGES\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LockerWindow,
+    ::testing::Values(LockerCase{"None", nullptr, Expected::Builtin},
+                      LockerCase{"DesktopOnly", kDesktopOnly, Expected::Builtin},
+                      LockerCase{"ColourBars", kNothing, Expected::ColourBars},
+                      LockerCase{"ImageFiles", kImageFiles, Expected::ImageFile}),
+    [](const ::testing::TestParamInfo<LockerCase>& info) { return info.param.name; });
 
 }  // namespace

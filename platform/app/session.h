@@ -39,7 +39,7 @@ class Session {
   // loaded; the status with which the platform ended it, if it did (the display lost, the
   // recording done, a frame not written), else WinMain's result. The screen is captured once
   // the instance lock is taken and `beforeSaver` has agreed, so that a saver that cannot lock
-  // shows nothing.
+  // shows nothing; where the display withholds it, the built-in desktop picture stands in.
   int Run(const std::string& commandLine, WinMainProc winMain, Instances instances = Instances::One,
           const BeforeSaver& beforeSaver = {});
 

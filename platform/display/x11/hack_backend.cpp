@@ -36,7 +36,8 @@ std::uint32_t HackBackend::Now() const {
 }
 
 void HackBackend::CaptureScreen(std::uint32_t* pixels) {
-  if (image_ && GetImage(*connection_, *image_, signals_)) {
+  withheld_ = image_ && DesktopWithheld(*connection_);
+  if (image_ && !withheld_ && GetImage(*connection_, *image_, signals_)) {
     image_->CopyOut(pixels);
   } else {
     std::memset(pixels, 0, static_cast<std::size_t>(width_) * height_ * 4);

@@ -26,8 +26,10 @@ class HackBackend final : public Display {
 
   std::uint32_t* Framebuffer() override { return image_ ? image_->Direct() : nullptr; }
   // The picture that xscreensaver-getimage chooses, as the user set it up: the desktop, a file
-  // or colour bars; black when there is none.
+  // or colour bars; black when there is none. Where the settings ask for the desktop and the
+  // host keeps it from its savers, the helper is not asked and the screen is withheld.
   void CaptureScreen(std::uint32_t* pixels) override;
+  bool ScreenWithheld() const override { return withheld_; }
   void Present(const std::uint32_t* pixels, const Rect& changed) override;
 
   void UpdateWindow(const TopLevelWindow&) override {}
@@ -64,6 +66,7 @@ class HackBackend final : public Display {
   std::chrono::steady_clock::time_point start_;
   Rect exposed_;
   bool targetGone_ = false;
+  bool withheld_ = false;
 };
 
 }  // namespace platform::display::x11
