@@ -1,7 +1,8 @@
 // The Display of an xscreensaver hack: the program draws into a window that another program
-// made (xscreensaver's, or the preview in its settings), whose size, visual and depth are the
-// screen's. It creates no window of its own, never grabs or moves the pointer and reports no
-// input or focus: input belongs to xscreensaver, which ends the hack with a signal.
+// made (xscreensaver's, the preview in its settings, or another screen locker's), whose size,
+// visual and depth are the screen's. It creates no window of its own, never grabs or moves the
+// pointer and reports no input or focus: input belongs to the host, which ends the hack, or has
+// it start over, with a signal.
 #pragma once
 
 #include <chrono>
