@@ -66,7 +66,9 @@ int Main(int argc, char** argv, WinMainProc winMain) {
   }
   if (options.hack) {
     // xscreensaver runs one hack on each screen, and restarts one that ends at once. xsecurelock
-    // asks its saver to start over, and the walk then begins again with a new picture.
+    // asks its saver to start over, and the walk then begins again with a new picture. (Asked
+    // again in the moment between two runs, when no handler is installed, the process ends as
+    // a saver without one would, and xsecurelock starts it again.)
     int status = kStatusStartOver;
     while (status == kStatusStartOver) {
       std::string error;
