@@ -50,6 +50,18 @@ install(FILES ${QUARBEL_PACKAGING}/quarbel.xml
         DESTINATION share/xscreensaver/config COMPONENT quarbel)
 install(FILES ${QUARBEL_PACKAGING}/quarbel.desktop
         DESTINATION share/applications COMPONENT quarbel)
+# Other hosts of screen savers. MATE's screen saver lists the themes in
+# share/applications/screensavers/ and runs only programs in its hack folders, xscreensaver's
+# among them (where xscreensaver finds its hacks too): the program is there as a link. xsecurelock
+# runs the saver module that XSECURELOCK_SAVER names from its own folder.
+install(FILES ${QUARBEL_PACKAGING}/screensavers/quarbel.desktop
+        DESTINATION share/applications/screensavers COMPONENT quarbel)
+file(MAKE_DIRECTORY ${QUARBEL_PACKAGING_BUILD}/xscreensaver)
+file(CREATE_LINK ../../bin/quarbel ${QUARBEL_PACKAGING_BUILD}/xscreensaver/quarbel SYMBOLIC)
+install(FILES ${QUARBEL_PACKAGING_BUILD}/xscreensaver/quarbel
+        DESTINATION libexec/xscreensaver COMPONENT quarbel)
+install(PROGRAMS ${QUARBEL_PACKAGING}/saver_quarbel
+        DESTINATION libexec/xsecurelock COMPONENT quarbel)
 # What Debian wants of every package, which a plain install leaves out.
 install(FILES ${QUARBEL_PACKAGING}/copyright
         DESTINATION share/doc/quarbel COMPONENT debian EXCLUDE_FROM_ALL)
@@ -70,7 +82,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "screen, while a DOS prompt blinks in the top-left corner."
   ""
   "It runs as a screen saver of its own, which can ask for a password before it"
-  "ends, or as a hack of xscreensaver, whose settings list it.")
+  "ends, or as the saver of a screen locker: a hack of xscreensaver, whose"
+  "settings list it, a theme of MATE's screen saver, or a saver module of"
+  "xsecurelock.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL quarbel debian)
@@ -80,6 +94,6 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${debian_revision})
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, mate-screensaver, xsecurelock")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -250,6 +250,56 @@ TEST(SystemMenu, ClickOnTheBoxOpensItAndAClickOutsideClosesIt) {
   EXPECT_EQ(run.sysCommands(), std::vector<WPARAM>{SC_MOUSEMENU});
 }
 
+// A second click while the menu that the first one opened is open: on the box and soon enough,
+// it is a double click, which closes the window (unless Close is greyed); else it only closes
+// the menu.
+struct SecondClickCase {
+  const char* name;
+  int waits;  // 100 ms each, between the two clicks
+  int dx;     // from the first click
+  bool grey;
+  int result;
+  std::vector<WPARAM> commands;
+};
+
+class SecondClick : public testing::TestWithParam<SecondClickCase> {};
+
+TEST_P(SecondClick, OnTheBoxSoonAfterTheFirstCloses) {
+  const SecondClickCase& c = GetParam();
+  DialogRun run(Form());
+  RECT dialog{};
+  bool opened = false;
+  bool stillOpen = false;  // checked only while the dialog runs on
+  run.Then([&] {
+    if (c.grey) GreyClose(run.dialog());
+    GetWindowRect(run.dialog(), &dialog);
+    scripted_input::Click(run.Display(), dialog.left + 10, dialog.top + 10);
+  });
+  for (int i = 0; i < c.waits; ++i) run.Then([] {});
+  run.Then([&] {
+    opened = OpenMenu(run) != nullptr;
+    scripted_input::Click(run.Display(), dialog.left + 10 + c.dx, dialog.top + 11);
+  });
+  run.Then([&] {
+    stillOpen = OpenMenu(run) != nullptr;
+    EndDialog(run.dialog(), kStillRunning);
+  });
+  EXPECT_EQ(run.Run(), c.result);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(run.sysCommands(), c.commands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemMenu, SecondClick,
+    testing::Values(
+        SecondClickCase{"Soon", 0, 1, false, IDCANCEL, {SC_MOUSEMENU, SC_CLOSE}},
+        SecondClickCase{"AlmostHalfASecondLater", 3, 0, false, IDCANCEL, {SC_MOUSEMENU, SC_CLOSE}},
+        SecondClickCase{"MoreThanHalfASecondLater", 5, 0, false, kStillRunning, {SC_MOUSEMENU}},
+        SecondClickCase{"OnTheCaption", 0, 40, false, kStillRunning, {SC_MOUSEMENU}},
+        SecondClickCase{"CloseGreyed", 0, 0, true, kStillRunning, {SC_MOUSEMENU, SC_CLOSE}}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(SystemMenu, ClickOnAnItemChoosesIt) {
   DialogRun run(Form());
   run.KeyWith(VK_MENU, VK_SPACE, ' ');

@@ -1,21 +1,26 @@
 #include "app/desktop_picture.h"
 
+#include <algorithm>
+
 #include "app/builtin_desktop.h"
 #include "app/png.h"
 
 namespace platform::app {
 namespace {
 
-// The picture scaled to the screen, nearest pixel.
-std::vector<std::uint32_t> Fit(const Picture& picture, int width, int height) {
-  std::vector<std::uint32_t> out(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    int sy = static_cast<int>(static_cast<long>(y) * picture.height / height);
-    for (int x = 0; x < width; ++x) {
-      int sx = static_cast<int>(static_cast<long>(x) * picture.width / width);
-      out[static_cast<size_t>(y) * width + x] =
-          picture.pixels[static_cast<size_t>(sy) * picture.width + sx];
-    }
+// The picture in its own pixels, centred on a black screen: a smaller one has black around it, a
+// larger one is cut as much on each side as on the opposite one. Where the sizes differ by an odd
+// number, the odd column or row is on the right or at the bottom.
+std::vector<std::uint32_t> Centre(const Picture& picture, int width, int height) {
+  std::vector<std::uint32_t> out(static_cast<size_t>(width) * height, 0);
+  const int dx = (width - picture.width) / 2;
+  const int dy = (height - picture.height) / 2;
+  for (int y = std::max(dy, 0); y < std::min(height, dy + picture.height); ++y) {
+    const int left = std::max(dx, 0);
+    const int right = std::min(width, dx + picture.width);
+    const std::uint32_t* row = picture.pixels.data() + static_cast<size_t>(y - dy) * picture.width;
+    std::copy(row + (left - dx), row + (right - dx),
+              out.begin() + static_cast<long>(y) * width + left);
   }
   return out;
 }
@@ -27,7 +32,7 @@ std::optional<std::vector<std::uint32_t>> DesktopPicture(const std::string& file
   if (file.empty()) return BuiltinDesktop(width, height);
   auto picture = ReadPng(file, error);
   if (!picture) return std::nullopt;
-  return Fit(*picture, width, height);
+  return Centre(*picture, width, height);
 }
 
 }  // namespace platform::app

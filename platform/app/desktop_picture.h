@@ -1,5 +1,5 @@
-// The picture on the headless screen at start: a PNG file scaled to the screen, or the built-in
-// picture of a desktop.
+// The picture on the headless screen at start: a PNG file centred on the black screen in its own
+// pixels, or the built-in picture of a desktop.
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,7 @@ constexpr char kUsage[] =
     "  --record FILE.webp  the same as one animated WebP file: lossless, 55 ms a frame, looping\n"
     "  --frames N    end after N ticks (default 200), with status 0\n"
     "  --size WxH    size of the headless screen (default 640x480)\n"
-    "  --desktop F   the PNG picture on the headless screen at start\n";
+    "  --desktop F   the PNG picture on the headless screen at start, centred on black\n";
 
 bool ParseInt(std::string_view text, int& value) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -107,16 +107,23 @@ int Main(int argc, char** argv, WinMainProc winMain, ScrambleProc scramble) {
     return status;
   }
   if (options.hack) {
-    // xscreensaver runs one hack on each screen, and restarts one that ends at once.
-    std::string error;
-    display::OpenRequest request;
-    request.hackWindow = options.hack->window;
-    std::unique_ptr<display::Display> display = display::OpenDisplay(request, error);
-    if (!display) {
-      std::fprintf(stderr, "quarbel: %s\n", error.c_str());
-      return kStatusNoDisplay;
+    // xscreensaver runs one hack on each screen, and restarts one that ends at once. xsecurelock
+    // asks its saver to start over, and the walk then begins again with a new picture. (Asked
+    // again in the moment between two runs, when no handler is installed, the process ends as
+    // a saver without one would, and xsecurelock starts it again.)
+    int status = kStatusStartOver;
+    while (status == kStatusStartOver) {
+      std::string error;
+      display::OpenRequest request;
+      request.hackWindow = options.hack->window;
+      std::unique_ptr<display::Display> display = display::OpenDisplay(request, error);
+      if (!display) {
+        std::fprintf(stderr, "quarbel: %s\n", error.c_str());
+        return kStatusNoDisplay;
+      }
+      status = RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
     }
-    return RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
+    return status;
   }
   // A protected saver runs under a guardian that keeps the screen locked should it crash.
   if (SaverCommandLine(options.commandLine) && PasswordProtected()) {

@@ -1,11 +1,13 @@
 #include "app/session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "app/builtin_desktop.h"
 #include "app/saver_mode.h"
 #include "base/exit_status.h"
 #include "display/null_display.h"
@@ -73,7 +75,13 @@ int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances 
   const bool another = lock && lock->AnotherInstanceRunning();
   sawAnother_ = another;
   if (saver && !another && beforeSaver && !beforeSaver(*display_)) return kStatusCouldNotLock;
-  display_->CaptureScreen(gdi::Screen::Get().Pixels());
+  std::uint32_t* screen = gdi::Screen::Get().Pixels();
+  display_->CaptureScreen(screen);
+  if (display_->ScreenWithheld()) {
+    const std::vector<std::uint32_t> picture =
+        BuiltinDesktop(display_->Width(), display_->Height());
+    std::copy(picture.begin(), picture.end(), screen);
+  }
   gdi::ArgbImage icon = gdi::IconArgb(kernel::FindProgramIconImage());
   display_->SetProgramIcon({icon.width, icon.height, std::move(icon.pixels)});
   user::KeepDesktop();

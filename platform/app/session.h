@@ -43,8 +43,9 @@ class Session {
   // input that would never end, the recording done, a frame not written), else WinMain's
   // result. The screen is captured once
   // the instance lock is taken and `beforeSaver` has agreed, so that a saver that cannot lock
-  // shows nothing. A saver (Instances::One) holds a snapshot of its settings for the whole run,
-  // and ends with kStatusCouldNotLock, showing nothing, when it cannot read them at all.
+  // shows nothing; where the display withholds it, the built-in desktop picture stands in. A
+  // saver (Instances::One) holds a snapshot of its settings for the whole run, and ends with
+  // kStatusCouldNotLock, showing nothing, when it cannot read them at all.
   int Run(const std::string& commandLine, WinMainProc winMain, Instances instances = Instances::One,
           const BeforeSaver& beforeSaver = {});
 

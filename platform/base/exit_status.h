@@ -9,4 +9,8 @@ constexpr int kStatusDisplayLost = 4;   // the display went away while the progr
 constexpr int kStatusCouldNotLock = 5;  // a saver could not lock input, or not read its settings
 constexpr int kStatusNoInput = 6;       // the program waited for input on a display that has none
 
+// Never the program's exit status: a run that the display's host has asked to start over, which
+// the start-up code then begins again.
+constexpr int kStatusStartOver = -1;
+
 }  // namespace platform

@@ -86,6 +86,10 @@ class Screen {
   // Fills the screen's framebuffer (Width() x Height() XRGB pixels) with what the screen shows
   // now: the desktop before any window of the program. By default it stays as it is (black).
   virtual void CaptureScreen(std::uint32_t*) {}
+  // Whether CaptureScreen had no picture to give because the system keeps what the screen shows
+  // from the program on purpose (a screen locker that shows its savers nothing of the desktop):
+  // the program then shows a picture of its own.
+  virtual bool ScreenWithheld() const { return false; }
 
   // Shows the given part of the framebuffer, except what the display drew itself.
   virtual void Present(const std::uint32_t*, const Rect&) {}

@@ -83,9 +83,7 @@ void DeliverMouse(const display::InputEvent& e) {
     ClickState& last = LastClick();
     Window* w = table.Find(target);
     bool dbl = w != nullptr && w->cls && (w->cls->style & CS_DBLCLKS) != 0 && last.hwnd == target &&
-               last.button == button && now - last.time <= kDoubleClickMs &&
-               std::abs(e.x - last.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-               std::abs(e.y - last.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+               IsSecondClick(last, button, now, e.x, e.y);
     if (dbl) {
       message = kDouble[button];
       last = ClickState{};
@@ -123,6 +121,14 @@ void DeliverMouse(const display::InputEvent& e) {
 }
 
 }  // namespace
+
+bool IsSecondClick(const ClickState& first, int button, DWORD time, int x, int y) {
+  return first.button == button && time - first.time <= kDoubleClickMs &&
+         std::abs(x - first.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+         std::abs(y - first.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
+const ClickState& LatestClick() { return LastClick(); }
 
 void DeliverInput(const display::InputEvent& e) {
   using Kind = display::InputEvent::Kind;

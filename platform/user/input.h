@@ -29,6 +29,12 @@ struct InputState {
 
 void DeliverInput(const display::InputEvent& event);
 
+// Whether a press of `button` at `time` and the screen point x, y makes a double click with the
+// press `first`: soon enough after it and near enough to it.
+bool IsSecondClick(const ClickState& first, int button, DWORD time, int x, int y);
+// The latest press that began a click (none once it has made a double click).
+const ClickState& LatestClick();
+
 // A window appeared under the cursor: it gets WM_SETCURSOR as it would for a movement.
 void CursorWindowChanged();
 

@@ -37,7 +37,8 @@ void ForgetSystemMenu(HWND hwnd);
 // Opens the window's system menu below its system-menu box and runs it in a modal loop of its
 // own (the message-filter hook sees its messages with MSGF_MENU) until an item is chosen, which
 // is posted to the window as WM_SYSCOMMAND, or the menu is closed. From the keyboard, the first
-// item is selected at once.
+// item is selected at once; opened by a click on the box, a second click there that makes a
+// double click with it gives SC_CLOSE, as in Windows 3.1.
 void TrackSystemMenu(HWND hwnd, bool fromKeyboard);
 
 void RegisterMenuClass();

@@ -27,6 +27,7 @@ struct Popup {
   std::vector<PopupItem> items{};
   int selected = -1;
   int shortcutLeft = 0;
+  ClickState opening{};  // the press on the system-menu box that opened the menu, if one did
 };
 
 namespace {
@@ -170,6 +171,16 @@ bool IsMouseMessage(UINT message) {
          (message >= WM_NCMOUSEMOVE && message <= WM_NCMOUSEMOVE + 9);
 }
 
+// A double click on the system-menu box closes the window: its first press opened the menu, and
+// the second comes while the menu is open.
+bool SecondClickOnTheBox(const Popup& popup, const MSG& msg) {
+  return msg.message == WM_LBUTTONDOWN && popup.opening.hwnd == popup.owner &&
+         IsSecondClick(popup.opening, 0, msg.time, msg.pt.x, msg.pt.y) &&
+         SendMessage(popup.owner, WM_NCHITTEST, 0,
+                     MAKELONG(static_cast<WORD>(msg.pt.x), static_cast<WORD>(msg.pt.y))) ==
+             HTSYSMENU;
+}
+
 // Runs the open menu; the command chosen, or 0 when it was closed without a choice.
 WPARAM RunMenu(Popup& popup) {
   MSG msg;
@@ -200,7 +211,7 @@ WPARAM RunMenu(Popup& popup) {
       continue;
     }
     if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN) {
-      if (!Inside(popup, msg.pt)) return 0;
+      if (!Inside(popup, msg.pt)) return SecondClickOnTheBox(popup, msg) ? SC_CLOSE : 0;
       Select(popup, ItemAt(popup, msg.pt));
       continue;
     }
@@ -235,7 +246,11 @@ void TrackSystemMenu(HWND hwnd, bool fromKeyboard) {
   popup.window = CreateWindowEx(WS_EX_TOPMOST, kMenuClass, "", WS_POPUP, x, y, size.Width(),
                                 size.Height(), hwnd, HMENU(), HINSTANCE(), nullptr);
   if (!popup.window) return;
-  if (fromKeyboard) popup.selected = Step(popup, +1);
+  if (fromKeyboard) {
+    popup.selected = Step(popup, +1);
+  } else {
+    popup.opening = LatestClick();
+  }
   WPARAM command;
   {
     OpenPopup open(popup);

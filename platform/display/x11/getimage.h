@@ -9,9 +9,18 @@
 
 namespace platform::display::x11 {
 
+// Whether the picture that the user's settings ask for is the desktop, which cannot be had for
+// the connection's target window: the settings in ~/.xscreensaver (or their absence) leave the
+// helper nothing but the desktop to choose, and the window is neither the root window nor a
+// top-level one, and has no copy of the desktop left on it. That is the window that a screen
+// locker which shows its savers nothing of the desktop gives them (xsecurelock's, MATE's), where
+// the helper would draw colour bars or fail. Where the user chose image files, video frames or
+// nothing at all (colour bars), the helper keeps that choice.
+bool DesktopWithheld(XConnection& connection);
+
 // Runs xscreensaver-getimage on the connection's target window with a pixmap of its size, and
 // reads the pixmap into `image`. False, with the image left as it was, when the program is
 // missing or fails, or when a termination signal comes while it runs.
-bool GetImage(XConnection& connection, FrameImage& image, const TerminationSignals& signals);
+bool GetImage(XConnection& connection, FrameImage& image, TerminationSignals& signals);
 
 }  // namespace platform::display::x11

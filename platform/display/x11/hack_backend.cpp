@@ -29,7 +29,8 @@ HackBackend::HackBackend(std::unique_ptr<XConnection> connection)
 HackBackend::~HackBackend() = default;
 
 void HackBackend::CaptureScreen(std::uint32_t* pixels) {
-  if (image_ && GetImage(*connection_, *image_, signals_)) {
+  withheld_ = image_ && DesktopWithheld(*connection_);
+  if (image_ && !withheld_ && GetImage(*connection_, *image_, signals_)) {
     image_->CopyOut(pixels);
   } else {
     std::memset(pixels, 0, static_cast<std::size_t>(width_) * height_ * 4);
@@ -77,7 +78,11 @@ void HackBackend::ReadEvents() {
   }
 }
 
-// Stopped by xscreensaver, or its window gone: the hack has done its work.
-int HackBackend::EndStatus() const { return connection_->Lost() ? kStatusDisplayLost : 0; }
+// Stopped by xscreensaver, or its window gone: the hack has done its work. Asked by xsecurelock
+// to start over (when its password prompt has closed), it runs again from the start.
+int HackBackend::EndStatus() const {
+  if (connection_->Lost()) return kStatusDisplayLost;
+  return signals_.StartOver() ? kStatusStartOver : 0;
+}
 
 }  // namespace platform::display::x11

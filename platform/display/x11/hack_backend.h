@@ -1,8 +1,8 @@
 // The Display of an xscreensaver hack: the program draws into a window that another program
-// made (xscreensaver's, or the preview in its settings), whose size, visual and depth are the
-// screen's. It creates no window of its own, never grabs or moves the pointer and reports no
-// input or focus (the display's defaults): input belongs to xscreensaver, which ends the hack with
-// a signal.
+// made (xscreensaver's, the preview in its settings, or another screen locker's), whose size,
+// visual and depth are the screen's. It creates no window of its own, never grabs or moves the
+// pointer and reports no input or focus (the display's defaults): input belongs to the host,
+// which ends the hack, or has it start over, with a signal.
 #pragma once
 
 #include <memory>
@@ -27,8 +27,10 @@ class HackBackend final : public Display {
 
   std::uint32_t* Framebuffer() override { return image_ ? image_->Direct() : nullptr; }
   // The picture that xscreensaver-getimage chooses, as the user set it up: the desktop, a file
-  // or colour bars; black when there is none.
+  // or colour bars; black when there is none. Where the settings ask for the desktop and the
+  // host keeps it from its savers, the helper is not asked and the screen is withheld.
   void CaptureScreen(std::uint32_t* pixels) override;
+  bool ScreenWithheld() const override { return withheld_; }
   void Present(const std::uint32_t* pixels, const Rect& changed) override;
 
   std::uint32_t Now() const override { return clock_.Now(); }
@@ -51,6 +53,7 @@ class HackBackend final : public Display {
   RealClock clock_;
   Rect exposed_;
   bool targetGone_ = false;
+  bool withheld_ = false;
 };
 
 }  // namespace platform::display::x11

@@ -1,18 +1,18 @@
 #include "display/x11/termination_signals.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 namespace platform::display::x11 {
 namespace {
 
-constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kSignals[4] = {SIGTERM, SIGINT, SIGHUP, SIGUSR1};
 int g_writeEnd = -1;
 
-void OnSignal(int) {
+// Writes the signal's number, which fits in a byte.
+void OnSignal(int signal) {
   if (g_writeEnd >= 0) {
-    const char byte = 1;
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] ssize_t written = write(g_writeEnd, &byte, 1);
   }
 }
@@ -26,20 +26,24 @@ TerminationSignals::TerminationSignals() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &action, &previous_[i]);
 }
 
 TerminationSignals::~TerminationSignals() {
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
   g_writeEnd = -1;
   for (int fd : pipe_) {
     if (fd >= 0) close(fd);
   }
 }
 
-bool TerminationSignals::Received() const {
-  pollfd readable{pipe_[0], POLLIN, 0};
-  return pipe_[0] >= 0 && poll(&readable, 1, 0) > 0;
+bool TerminationSignals::Received() {
+  char bytes[64];
+  ssize_t n;
+  while (pipe_[0] >= 0 && (n = read(pipe_[0], bytes, sizeof(bytes))) > 0) {
+    for (ssize_t i = 0; i < n; ++i) (bytes[i] == SIGUSR1 ? startOver_ : end_) = true;
+  }
+  return end_ || startOver_;
 }
 
 }  // namespace platform::display::x11

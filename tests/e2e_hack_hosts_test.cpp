@@ -1,0 +1,416 @@
+// Quarbel as the saver of screen lockers other than xscreensaver, on an Xvfb of the test's own.
+// With a stand-in for the locker's window: xsecurelock's SIGUSR1, after which the walk starts
+// over, and the picture that slides in where the locker keeps the desktop from its savers. With
+// the lockers themselves, Debian's MATE screen saver and xsecurelock, and Quarbel installed as
+// its package installs it: a staging install of the build is put over /usr in a mount namespace
+// of the test's own, which is also where xsecurelock's password check finds a known password.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// After GoogleTest, whose names Xlib's macros would take.
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/builtin_desktop.h"
+#include "app/png.h"
+#include "process_outcome.h"
+#include "stand_in_daemon.h"
+#include "temp_dir.h"
+#include "walk_on_screen.h"
+#include "x11_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using x11test::ChildProcess;
+using x11test::FindTool;
+using x11test::PollUntil;
+using x11test::ReadFile;
+using x11test::Screenshot;
+using x11test::StandInDaemon;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+std::string Hex(Window window) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "0x%lx", window);
+  return text;
+}
+
+// The picture that slides in where a locker keeps the desktop from its savers.
+std::uint32_t Builtin(int x, int y) {
+  static const std::vector<std::uint32_t> picture = platform::app::BuiltinDesktop(kWidth, kHeight);
+  return picture[static_cast<std::size_t>(y) * kWidth + x];
+}
+
+bool Succeeded(std::optional<int> status) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+// An Xvfb with the desktop of these tests on it, and a home, a Windows directory and a folder
+// for the programs' output of the test's own.
+// The user's keys and typing through xdotool on the display.
+bool Xdotool(const std::string& display, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), x11test::FindTool("xdotool"));
+  x11test::ChildProcess xdotool(arguments, {"DISPLAY=" + display}, "");
+  return test_support::Outcome(xdotool.Wait()) == "exit status 0";
+}
+
+class OnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Running()) << server_.error();
+    server_.PaintRoot(walktest::Desktop);
+  }
+
+  // The user's xscreensaver settings, which xscreensaver-getimage reads; none without `lines`.
+  void Settings(const char* lines) {
+    if (lines != nullptr) std::ofstream(home_.path() / ".xscreensaver") << lines;
+  }
+  // The settings choose image files from `folder`, which then holds one: the desktop of these
+  // tests.
+  void ChooseImageFiles(const fs::path& folder) {
+    std::vector<std::uint32_t> file;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) file.push_back(walktest::Desktop(x, y));
+    }
+    ASSERT_TRUE(
+        platform::app::WritePng((folder / "desk.png").string(), kWidth, kHeight, file.data()));
+    const std::string lines =
+        "grabDesktopImages:\tFalse\ngrabVideoFrames:\tFalse\nchooseRandomImages:\tTrue\n"
+        "imageDirectory:\t" +
+        folder.string() + "\n";
+    Settings(lines.c_str());
+  }
+
+  fs::path OutputFile(const std::string& name) const { return output_.path() / name; }
+  std::string Output(const std::string& name) const { return ReadFile(OutputFile(name)); }
+
+  // Waits until the picture has come in by 60 columns or more and the screen shows the walk
+  // over `picture` (or, without one, over anything); the screenshot, or nullopt when it never
+  // did, with what was wrong in `problems`.
+  std::optional<Screenshot> WalkOver(
+      const std::optional<std::function<std::uint32_t(int, int)>>& picture, std::string& problems) {
+    std::optional<Screenshot> shown;
+    problems = "no picture came in";
+    PollUntil([&] {
+      const Screenshot shot = server_.Shoot();
+      const std::optional<int> edge = walktest::PictureEdge(shot);
+      if (!edge || *edge <= 0 || *edge > kWidth - 60) return false;
+      problems = picture ? walktest::WalkProblems(shot, *edge, *picture) : "";
+      if (problems.empty()) shown = shot;
+      return shown.has_value();
+    });
+    return shown;
+  }
+
+  x11test::XvfbServer server_{kWidth, kHeight};
+  test_support::TempDir home_;
+  test_support::TempDir windir_;
+  test_support::TempDir output_;
+};
+
+class HackHost : public OnX {
+ protected:
+  // `quarbel --root` drawing into `window`, as a locker starts its saver, with this PATH.
+  std::unique_ptr<ChildProcess> StartIn(Window window, const std::string& path) {
+    auto process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{QUARBEL_BINARY, "--root"},
+        std::vector<std::string>{"DISPLAY=" + server_.name(), "HOME=" + home_.path().string(),
+                                 "QUARBEL_WINDIR=" + windir_.path().string(), "PATH=" + path,
+                                 "XSCREENSAVER_WINDOW=" + Hex(window)},
+        OutputFile("quarbel.txt"));
+    EXPECT_TRUE(process->Started());
+    return process;
+  }
+  std::string Output() const { return OnX::Output("quarbel.txt"); }
+};
+
+// xsecurelock sends its saver SIGUSR1 when its password prompt has closed: the walk starts over
+// in the same process, from a black screen and with a picture taken anew.
+class StartOver : public HackHost, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StartOver, OnSigusr1WithANewPicture) {
+  // A stand-in for xscreensaver-getimage that counts its runs.
+  test_support::TempDir tools;
+  const fs::path runs = tools.path() / "runs";
+  const fs::path getimage = tools.path() / "xscreensaver-getimage";
+  std::ofstream(getimage) << "#!/bin/sh\necho run >> " << runs.string()
+                          << "\nexec /usr/libexec/xscreensaver/xscreensaver-getimage \"$@\"\n";
+  fs::permissions(getimage, fs::perms::owner_all);
+  auto count = [&] {
+    const std::string text = ReadFile(runs);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  };
+  Settings("grabDesktopImages: True\ngrabVideoFrames: False\nchooseRandomImages: False\n");
+  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+
+  struct sigaction ignore = {};
+  struct sigaction before = {};
+  ignore.sa_handler = SIG_IGN;
+  if (GetParam()) sigaction(SIGUSR1, &ignore, &before);
+  auto hack = StartIn(daemon.window(), tools.path().string() + ":/usr/bin:/bin");
+  if (GetParam()) sigaction(SIGUSR1, &before, nullptr);
+
+  std::string problems;
+  ASSERT_TRUE(WalkOver(walktest::Desktop, problems)) << problems << Output();
+  EXPECT_EQ(count(), 1);
+  hack->Signal(SIGUSR1);
+  EXPECT_TRUE(PollUntil([&] { return count() == 2 || !hack->Running(); }))
+      << "no new picture was taken" << Output();
+  EXPECT_TRUE(WalkOver(walktest::Desktop, problems)) << problems << Output();
+  ASSERT_TRUE(hack->Running()) << test_support::Outcome(hack->Wait()) << Output();
+
+  hack->Signal(SIGTERM);
+  const std::optional<int> status = hack->Wait(std::chrono::seconds(10));
+  ASSERT_TRUE(status) << "the hack still runs";
+  EXPECT_TRUE(Succeeded(status)) << *status << Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartOver, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "IgnoredBefore" : "Default";
+                         });
+
+// A locker that shows its savers nothing of the desktop gives them a window inside its own, with
+// no copy of the desktop on it (xsecurelock, MATE's screen saver). Where the user's settings ask
+// for the desktop, or there are none, the built-in picture slides in; colour bars and image
+// files, chosen in xscreensaver's settings, are kept.
+enum class Expected { Builtin, ColourBars, ImageFile };
+
+struct LockerCase {
+  const char* name;
+  const char* settings;  // ~/.xscreensaver; nullptr: none (or, for image files, ChooseImageFiles)
+  Expected picture;
+};
+
+void PrintTo(const LockerCase& c, std::ostream* out) { *out << c.name; }
+
+class LockerWindow : public HackHost, public ::testing::WithParamInterface<LockerCase> {};
+
+TEST_P(LockerWindow, ShowsThePictureThatFitsTheSettings) {
+  const LockerCase& c = GetParam();
+  test_support::TempDir images;
+  if (c.picture == Expected::ImageFile) {
+    ChooseImageFiles(images.path());
+  } else {
+    Settings(c.settings);
+  }
+  StandInDaemon locker(server_.name(), 0, 0, kWidth, kHeight, false);
+  const Window saver = locker.MakeChild(0, 0, kWidth, kHeight);
+  // Started outside xscreensaver, whose folder is not on the PATH.
+  auto hack = StartIn(saver, "/usr/bin:/bin");
+
+  std::string problems;
+  std::optional<Screenshot> shot;
+  switch (c.picture) {
+    case Expected::Builtin:
+      shot = WalkOver(Builtin, problems);
+      break;
+    case Expected::ImageFile:
+      shot = WalkOver(walktest::Desktop, problems);
+      break;
+    case Expected::ColourBars: {
+      // More than one colour in a row of the strip, and neither the desktop's nor the built-in
+      // picture's.
+      const bool bars = PollUntil([&] {
+        shot = WalkOver(std::nullopt, problems);
+        if (!shot) return false;
+        const int edge = *walktest::PictureEdge(*shot);
+        const int row = kHeight / 2 - 60;
+        std::set<std::uint32_t> colours;
+        for (int x = edge; x < kWidth; ++x) colours.insert(shot->At(x, row));
+        const std::uint32_t last = shot->At(kWidth - 1, row);
+        problems = "the strip has " + std::to_string(colours.size()) + " colours";
+        return colours.size() >= 2 && last != walktest::Desktop(kWidth - 1 - edge, row) &&
+               last != Builtin(kWidth - 1 - edge, row);
+      });
+      if (!bars) shot.reset();
+      break;
+    }
+  }
+  EXPECT_TRUE(shot) << problems << Output();
+  EXPECT_TRUE(hack->Running()) << Output();
+}
+
+constexpr char kDesktopOnly[] =
+    "grabDesktopImages: True\ngrabVideoFrames: False\nchooseRandomImages: False\n";
+constexpr char kNothing[] =
+    "grabDesktopImages: False\ngrabVideoFrames: False\nchooseRandomImages: False\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LockerWindow,
+    ::testing::Values(LockerCase{"None", nullptr, Expected::Builtin},
+                      LockerCase{"DesktopOnly", kDesktopOnly, Expected::Builtin},
+                      LockerCase{"ColourBars", kNothing, Expected::ColourBars},
+                      LockerCase{"ImageFiles", nullptr, Expected::ImageFile}),
+    [](const ::testing::TestParamInfo<LockerCase>& info) { return info.param.name; });
+
+// The lockers themselves, with Quarbel installed in /usr as far as they can see: in a mount
+// namespace of their own, the staging install of the build lies over /usr, and a shadow file of
+// the test's own over /etc/shadow. Nothing of the machine is changed.
+class InstalledUnderLocker : public OnX {
+ protected:
+  void SetUp() override {
+    OnX::SetUp();
+    if (HasFatalFailure()) return;
+    ChildProcess install({QUARBEL_CMAKE, "--install", QUARBEL_BUILD_DIR, "--prefix", "/usr"},
+                         {"DESTDIR=" + stage_.path().string()}, OutputFile("install.txt"));
+    ASSERT_TRUE(Succeeded(install.Wait())) << Output("install.txt");
+    ChildProcess probe(InNamespace({"test", "-x", "/usr/libexec/xsecurelock/saver_quarbel"}), {},
+                       OutputFile("probe.txt"));
+    if (!Succeeded(probe.Wait())) {
+      GTEST_SKIP() << "the package cannot be put into /usr: this needs a mount namespace of the "
+                      "test's own with overlayfs (unshare -m as root, or unshare -r where user "
+                      "namespaces are allowed): "
+                   << Output("probe.txt");
+    }
+  }
+
+  // `command` in a mount namespace where /usr holds the installed package (and, when given,
+  // `shadow` is /etc/shadow).
+  std::vector<std::string> InNamespace(const std::vector<std::string>& command,
+                                       const fs::path& shadow = {}) const {
+    std::vector<std::string> argv = {"unshare", "-m", "--propagation", "private"};
+    if (geteuid() != 0) argv.insert(argv.begin() + 1, "-r");
+    argv.insert(argv.end(), {"sh", "-c",
+                             "mount -t overlay overlay -o \"lowerdir=$1/usr:/usr\" /usr &&"
+                             " { [ -z \"$2\" ] || mount --bind \"$2\" /etc/shadow; } &&"
+                             " shift 2 && exec \"$@\"",
+                             "sh", stage_.path().string(), shadow.string()});
+    argv.insert(argv.end(), command.begin(), command.end());
+    return argv;
+  }
+
+  // Whether the process is a Quarbel that runs (one that has ended but not yet been reaped does
+  // not).
+  static bool QuarbelRuns(int pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const std::string stat = ReadFile(proc + "/stat");
+    const std::size_t state = stat.rfind(')');
+    return ReadFile(proc + "/comm") == "quarbel\n" && state != std::string::npos &&
+           stat.compare(state + 2, 1, "Z") != 0;
+  }
+  // The running processes of Quarbel that `pid` has started, and they theirs.
+  static std::vector<int> QuarbelsUnder(int pid) {
+    std::vector<int> found;
+    for (int child : x11test::ChildrenOf(pid)) {
+      if (QuarbelRuns(child)) found.push_back(child);
+      const std::vector<int> below = QuarbelsUnder(child);
+      found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+  }
+
+  test_support::TempDir stage_;
+};
+
+TEST_F(InstalledUnderLocker, MateScreensaverFindsTheThemeAndRunsIt) {
+  for (const char* tool : {"mate-screensaver", "mate-screensaver-command", "dbus-daemon"}) {
+    if (FindTool(tool).empty()) {
+      GTEST_SKIP() << tool << " is not installed (Debian packages mate-screensaver, dbus-daemon)";
+    }
+  }
+  // The theme chosen as MATE's settings keep it, without a lock.
+  const fs::path config = home_.path() / ".config";
+  fs::create_directories(config / "glib-2.0" / "settings");
+  std::ofstream(config / "glib-2.0" / "settings" / "keyfile")
+      << "[org/mate/screensaver]\nmode='single'\nthemes=['screensavers-quarbel']\n"
+         "lock-enabled=false\n";
+  // A session bus of the test's own.
+  const fs::path bus = output_.path() / "bus";
+  ChildProcess busDaemon(
+      {"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus.string()}, {},
+      OutputFile("bus.txt"));
+  ASSERT_TRUE(PollUntil([&] { return fs::exists(bus) || !busDaemon.Running(); }) &&
+              busDaemon.Running())
+      << Output("bus.txt");
+  const std::vector<std::string> environment = {
+      "DISPLAY=" + server_.name(),
+      "HOME=" + home_.path().string(),
+      "XDG_CONFIG_HOME=" + config.string(),
+      "XDG_DATA_HOME",
+      "XDG_DATA_DIRS",
+      "XDG_CURRENT_DESKTOP=MATE",
+      "GSETTINGS_BACKEND=keyfile",
+      "NO_AT_BRIDGE=1",
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus.string(),
+      "QUARBEL_WINDIR=" + windir_.path().string()};
+  ChildProcess saver(InNamespace({"mate-screensaver", "--no-daemon"}), environment,
+                     OutputFile("mate.txt"));
+  auto command = [&](const std::string& verb) {
+    ChildProcess tool({"mate-screensaver-command", verb}, environment, "");
+    return Succeeded(tool.Wait());
+  };
+  ASSERT_TRUE(PollUntil([&] { return command("--query") || !saver.Running(); }) && saver.Running())
+      << Output("mate.txt");
+
+  ASSERT_TRUE(command("--activate"));
+  std::string problems;
+  EXPECT_TRUE(WalkOver(Builtin, problems)) << problems << Output("mate.txt");
+  const std::vector<int> quarbels = QuarbelsUnder(saver.pid());
+  ASSERT_EQ(quarbels.size(), 1u) << "MATE's screen saver runs no Quarbel" << Output("mate.txt");
+  EXPECT_NE(
+      ReadFile("/proc/" + std::to_string(quarbels[0]) + "/environ").find("XSCREENSAVER_WINDOW="),
+      std::string::npos);
+
+  ASSERT_TRUE(command("--deactivate"));
+  EXPECT_TRUE(PollUntil([&] { return QuarbelsUnder(saver.pid()).empty(); }))
+      << "Quarbel still runs after the screen saver stopped";
+}
+
+TEST_F(InstalledUnderLocker, XsecurelockRunsTheWalkStartsItOverAndEndsItAfterThePassword) {
+  for (const char* tool : {"xsecurelock", "xdotool"}) {
+    if (FindTool(tool).empty()) {
+      GTEST_SKIP() << tool << " is not installed (Debian packages xsecurelock, xdotool)";
+    }
+  }
+  // In the namespace the user is root, with the password "Geheim1" (openssl passwd -6).
+  const fs::path shadow = output_.path() / "shadow";
+  std::ofstream(shadow) << "root:$6$quarbeltest$vH45f2Vtrj1WvqgO7ecwTAgFGithYNUpJbx.hw1ePZ/"
+                           "Zul4PzPXCGGPAsaLhu4Arx3M.3eo6L5F4tOxMgpMX9.:19000:0:99999:7:::\n";
+  ChildProcess locker(
+      InNamespace({"xsecurelock"}, shadow),
+      {"DISPLAY=" + server_.name(), "HOME=" + home_.path().string(),
+       "QUARBEL_WINDIR=" + windir_.path().string(), "XSECURELOCK_SAVER=saver_quarbel",
+       "XSECURELOCK_SAVER_RESET_ON_AUTH_CLOSE=1", "XSECURELOCK_DISCARD_FIRST_KEYPRESS=0"},
+      OutputFile("xsecurelock.txt"));
+
+  // No settings: xsecurelock shows its savers nothing of the desktop, and the built-in picture
+  // slides in.
+  std::string problems;
+  ASSERT_TRUE(WalkOver(Builtin, problems)) << problems << Output("xsecurelock.txt");
+  const std::vector<int> first = QuarbelsUnder(locker.pid());
+  ASSERT_EQ(first.size(), 1u) << Output("xsecurelock.txt");
+
+  // The prompt opens on a key and closes on Esc; then the walk starts over in the same process,
+  // with the picture that the settings now choose.
+  test_support::TempDir images;
+  ChooseImageFiles(images.path());
+  ASSERT_TRUE(Xdotool(server_.name(), {"key", "a", "Escape"}));
+  EXPECT_TRUE(WalkOver(walktest::Desktop, problems)) << problems << Output("xsecurelock.txt");
+  EXPECT_EQ(QuarbelsUnder(locker.pid()), first) << "the saver did not live through the reset";
+
+  ASSERT_TRUE(Xdotool(server_.name(), {"type", "Geheim1"}));
+  ASSERT_TRUE(Xdotool(server_.name(), {"key", "Return"}));
+  const std::optional<int> status = locker.Wait();
+  EXPECT_TRUE(Succeeded(status)) << test_support::Outcome(status) << Output("xsecurelock.txt");
+  EXPECT_TRUE(PollUntil([&] { return !QuarbelRuns(first[0]); }))
+      << "Quarbel still runs after the screen was unlocked";
+}
+
+}  // namespace
