@@ -225,6 +225,33 @@ TEST_F(DisplaySurfacesTest, BitmapsMadeForTheScreenGoOnTheDisplayWhenCopiedOntoI
   DeleteDC(dc);
 }
 
+TEST_F(DisplaySurfacesTest, ACopyOfTheWholeScreenGoesOnTheDisplayAtOnceAsTheScreenWasThen) {
+  const auto colour = [](int x, int y, int seed) {
+    return RGB((x * 7 + seed) & 0xFF, (y * 5 + seed) & 0xFF, (x * y + seed) & 0xFF);
+  };
+  const auto paint = [&](int seed) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) SetPixel(screen_->dc(), x, y, colour(x, y, seed));
+    }
+  };
+  paint(1);
+  HDC dc = CreateCompatibleDC(screen_->dc());
+  HBITMAP copy = CreateCompatibleBitmap(screen_->dc(), kScreenWidth, kScreenHeight);
+  HGDIOBJ old = SelectObject(dc, copy);
+  BitBlt(dc, 0, 0, kScreenWidth, kScreenHeight, screen_->dc(), 0, 0, SRCCOPY);
+  EXPECT_NE(platform::gdi::ObjectTable::Get().Find<platform::gdi::Bitmap>(copy.value)->OnDisplay(),
+            0u);
+  // What the program draws on the screen in memory right after does not reach the copy.
+  paint(2);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      ASSERT_EQ(PixelAt(dc, x, y), colour(x, y, 1)) << "x " << x << " y " << y;
+    }
+  }
+  DeleteObject(SelectObject(dc, old));
+  DeleteDC(dc);
+}
+
 struct Pair {
   Kind from;
   Kind to;

@@ -90,12 +90,18 @@ bool BlitOnDisplay(const DisplayBlit& blit) {
   if (area.Empty()) return true;
   if (dest->bitmap && !dest->OnDisplay()) {
     // A bitmap in memory goes on the display for what the display drew: a bitmap there, or
-    // the screen where the display drew it.
-    const bool fromDisplay =
-        source &&
-        (source->bitmap ? source->OnDisplay() : surfaces->DrewOnScreen(area.Offset(dx, dy)));
-    if (!fromDisplay) return false;
+    // the screen where the display drew it. A bitmap that becomes a copy of the whole screen
+    // (a screen saver's picture of the desktop) goes there too, where the screen's pixels
+    // already are: in memory it would be one more screen's worth of the program's memory.
     const bool overwritten = !blit.op.UsesDest() && Covers(area, dest->bounds);
+    bool fromDisplay = false;
+    if (source && source->bitmap) {
+      fromDisplay = source->OnDisplay();
+    } else if (source) {
+      const Region read = area.Offset(dx, dy);
+      fromDisplay = surfaces->DrewOnScreen(read) || (overwritten && Covers(read, source->bounds));
+    }
+    if (!fromDisplay) return false;
     if (!dest->bitmap->MoveToDisplay(overwritten)) return false;
     dest->id = dest->bitmap->OnDisplay();
   }

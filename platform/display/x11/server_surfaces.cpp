@@ -175,6 +175,7 @@ void ServerSurfaces::Copy(SurfaceId dest, const Region& area, SurfaceId source, 
   Refresh(dest, area, op);
   ::Display* display = connection_.display();
   const auto pixmap = pixmaps_.find(source);
+  bool fromImage = false;
   for (const Part& d : PartsOf(dest, area)) {
     // The part in the source's pixels, and where its pixels go on the destination's drawable.
     const Rect from = d.part.Offset(d.x + dx, d.y + dy);
@@ -200,8 +201,12 @@ void ServerSurfaces::Copy(SurfaceId dest, const Region& area, SurfaceId source, 
     const Region inImage = InImage(from);
     for (const Rect& r : inImage.Rects()) {
       Passes(op, [&] { image_.Show(d.drawable, r, -toX, -toY, gc_); });
+      fromImage = true;
     }
   }
+  // The server reads a shared image when it comes to the request: a pixmap, which keeps what it
+  // is given, has it before the program draws on the framebuffer again.
+  if (fromImage && image_.shared() && dest != kScreenSurface) XSync(display, False);
   Drew(dest, area);
 }
 
