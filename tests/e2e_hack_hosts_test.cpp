@@ -6,11 +6,7 @@
 // of the test's own, which is also where xsecurelock's password check finds a known password.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-// After GoogleTest, whose names Xlib's macros would take.
-#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,11 +21,9 @@
 
 #include "app/builtin_desktop.h"
 #include "app/png.h"
-#include "process_outcome.h"
+#include "program_on_x.h"
 #include "stand_in_daemon.h"
-#include "temp_dir.h"
 #include "walk_on_screen.h"
-#include "x11_test_support.h"
 
 namespace {
 
@@ -37,6 +31,7 @@ namespace fs = std::filesystem;
 
 using x11test::ChildProcess;
 using x11test::FindTool;
+using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::ReadFile;
 using x11test::Screenshot;
@@ -57,29 +52,17 @@ std::uint32_t Builtin(int x, int y) {
   return picture[static_cast<std::size_t>(y) * kWidth + x];
 }
 
-bool Succeeded(std::optional<int> status) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
-
-// An Xvfb with the desktop of these tests on it, and a home, a Windows directory and a folder
-// for the programs' output of the test's own.
-// The user's keys and typing through xdotool on the display.
-bool Xdotool(const std::string& display, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), x11test::FindTool("xdotool"));
-  x11test::ChildProcess xdotool(arguments, {"DISPLAY=" + display}, "");
-  return test_support::Outcome(xdotool.Wait()) == "exit status 0";
-}
-
-class OnX : public ::testing::Test {
+// The desktop of these tests on the screen.
+class HostOnX : public x11test::ProgramOnX {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server_.Running()) << server_.error();
-    server_.PaintRoot(walktest::Desktop);
+    ASSERT_NO_FATAL_FAILURE(ProgramOnX::SetUp());
+    server().PaintRoot(walktest::Desktop);
   }
 
   // The user's xscreensaver settings, which xscreensaver-getimage reads; none without `lines`.
   void Settings(const char* lines) {
-    if (lines != nullptr) std::ofstream(home_.path() / ".xscreensaver") << lines;
+    if (lines != nullptr) std::ofstream(home() / ".xscreensaver") << lines;
   }
   // The settings choose image files from `folder`, which then holds one: the desktop of these
   // tests.
@@ -97,9 +80,6 @@ class OnX : public ::testing::Test {
     Settings(lines.c_str());
   }
 
-  fs::path OutputFile(const std::string& name) const { return output_.path() / name; }
-  std::string Output(const std::string& name) const { return ReadFile(OutputFile(name)); }
-
   // Waits until the picture has come in by 60 columns or more and the screen shows the walk
   // over `picture` (or, without one, over anything); the screenshot, or nullopt when it never
   // did, with what was wrong in `problems`.
@@ -108,7 +88,7 @@ class OnX : public ::testing::Test {
     std::optional<Screenshot> shown;
     problems = "no picture came in";
     PollUntil([&] {
-      const Screenshot shot = server_.Shoot();
+      const Screenshot shot = server().Shoot();
       const std::optional<int> edge = walktest::PictureEdge(shot);
       if (!edge || *edge <= 0 || *edge > kWidth - 60) return false;
       problems = picture ? walktest::WalkProblems(shot, *edge, *picture) : "";
@@ -117,27 +97,15 @@ class OnX : public ::testing::Test {
     });
     return shown;
   }
-
-  x11test::XvfbServer server_{kWidth, kHeight};
-  test_support::TempDir home_;
-  test_support::TempDir windir_;
-  test_support::TempDir output_;
 };
 
-class HackHost : public OnX {
+class HackHost : public HostOnX {
  protected:
-  // `quarbel --root` drawing into `window`, as a locker starts its saver, with this PATH.
+  // `quarbel --root` drawing into `window`, as a locker starts its saver, with this PATH; what it
+  // writes is Output(1).
   std::unique_ptr<ChildProcess> StartIn(Window window, const std::string& path) {
-    auto process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{QUARBEL_BINARY, "--root"},
-        std::vector<std::string>{"DISPLAY=" + server_.name(), "HOME=" + home_.path().string(),
-                                 "QUARBEL_WINDIR=" + windir_.path().string(), "PATH=" + path,
-                                 "XSCREENSAVER_WINDOW=" + Hex(window)},
-        OutputFile("quarbel.txt"));
-    EXPECT_TRUE(process->Started());
-    return process;
+    return StartProgram({"--root"}, {"PATH=" + path, "XSCREENSAVER_WINDOW=" + Hex(window)});
   }
-  std::string Output() const { return OnX::Output("quarbel.txt"); }
 };
 
 // xsecurelock sends its saver SIGUSR1 when its password prompt has closed: the walk starts over
@@ -157,7 +125,7 @@ TEST_P(StartOver, OnSigusr1WithANewPicture) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   };
   Settings("grabDesktopImages: True\ngrabVideoFrames: False\nchooseRandomImages: False\n");
-  StandInDaemon daemon(server_.name(), 0, 0, kWidth, kHeight);
+  StandInDaemon daemon(server().name(), 0, 0, kWidth, kHeight);
 
   struct sigaction ignore = {};
   struct sigaction before = {};
@@ -167,18 +135,18 @@ TEST_P(StartOver, OnSigusr1WithANewPicture) {
   if (GetParam()) sigaction(SIGUSR1, &before, nullptr);
 
   std::string problems;
-  ASSERT_TRUE(WalkOver(walktest::Desktop, problems)) << problems << Output();
+  ASSERT_TRUE(WalkOver(walktest::Desktop, problems)) << problems << Output(1);
   EXPECT_EQ(count(), 1);
   hack->Signal(SIGUSR1);
   EXPECT_TRUE(PollUntil([&] { return count() == 2 || !hack->Running(); }))
-      << "no new picture was taken" << Output();
-  EXPECT_TRUE(WalkOver(walktest::Desktop, problems)) << problems << Output();
-  ASSERT_TRUE(hack->Running()) << test_support::Outcome(hack->Wait()) << Output();
+      << "no new picture was taken" << Output(1);
+  EXPECT_TRUE(WalkOver(walktest::Desktop, problems)) << problems << Output(1);
+  ASSERT_TRUE(hack->Running()) << Outcome(hack->Wait()) << Output(1);
 
   hack->Signal(SIGTERM);
   const std::optional<int> status = hack->Wait(std::chrono::seconds(10));
   ASSERT_TRUE(status) << "the hack still runs";
-  EXPECT_TRUE(Succeeded(status)) << *status << Output();
+  EXPECT_EQ(Outcome(status), "exit status 0") << Output(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StartOver, ::testing::Values(false, true),
@@ -210,7 +178,7 @@ TEST_P(LockerWindow, ShowsThePictureThatFitsTheSettings) {
   } else {
     Settings(c.settings);
   }
-  StandInDaemon locker(server_.name(), 0, 0, kWidth, kHeight, false);
+  StandInDaemon locker(server().name(), 0, 0, kWidth, kHeight, false);
   const Window saver = locker.MakeChild(0, 0, kWidth, kHeight);
   // Started outside xscreensaver, whose folder is not on the PATH.
   auto hack = StartIn(saver, "/usr/bin:/bin");
@@ -243,8 +211,8 @@ TEST_P(LockerWindow, ShowsThePictureThatFitsTheSettings) {
       break;
     }
   }
-  EXPECT_TRUE(shot) << problems << Output();
-  EXPECT_TRUE(hack->Running()) << Output();
+  EXPECT_TRUE(shot) << problems << Output(1);
+  EXPECT_TRUE(hack->Running()) << Output(1);
 }
 
 constexpr char kDesktopOnly[] =
@@ -263,21 +231,21 @@ INSTANTIATE_TEST_SUITE_P(
 // The lockers themselves, with Quarbel installed in /usr as far as they can see: in a mount
 // namespace of their own, the staging install of the build lies over /usr, and a shadow file of
 // the test's own over /etc/shadow. Nothing of the machine is changed.
-class InstalledUnderLocker : public OnX {
+class InstalledUnderLocker : public HostOnX {
  protected:
   void SetUp() override {
-    OnX::SetUp();
-    if (HasFatalFailure()) return;
-    ChildProcess install({QUARBEL_CMAKE, "--install", QUARBEL_BUILD_DIR, "--prefix", "/usr"},
-                         {"DESTDIR=" + stage_.path().string()}, OutputFile("install.txt"));
-    ASSERT_TRUE(Succeeded(install.Wait())) << Output("install.txt");
-    ChildProcess probe(InNamespace({"test", "-x", "/usr/libexec/xsecurelock/saver_quarbel"}), {},
-                       OutputFile("probe.txt"));
-    if (!Succeeded(probe.Wait())) {
+    ASSERT_NO_FATAL_FAILURE(HostOnX::SetUp());
+    auto install =
+        StartTool("install", {QUARBEL_CMAKE, "--install", QUARBEL_BUILD_DIR, "--prefix", "/usr"},
+                  {"DESTDIR=" + stage_.path().string()});
+    ASSERT_EQ(Outcome(install->Wait()), "exit status 0") << ToolOutput("install");
+    auto probe =
+        StartTool("probe", InNamespace({"test", "-x", "/usr/libexec/xsecurelock/saver_quarbel"}));
+    if (Outcome(probe->Wait()) != "exit status 0") {
       GTEST_SKIP() << "the package cannot be put into /usr: this needs a mount namespace of the "
                       "test's own with overlayfs (unshare -m as root, or unshare -r where user "
                       "namespaces are allowed): "
-                   << Output("probe.txt");
+                   << ToolOutput("probe");
     }
   }
 
@@ -326,89 +294,81 @@ TEST_F(InstalledUnderLocker, MateScreensaverFindsTheThemeAndRunsIt) {
     }
   }
   // The theme chosen as MATE's settings keep it, without a lock.
-  const fs::path config = home_.path() / ".config";
+  const fs::path config = home() / ".config";
   fs::create_directories(config / "glib-2.0" / "settings");
   std::ofstream(config / "glib-2.0" / "settings" / "keyfile")
       << "[org/mate/screensaver]\nmode='single'\nthemes=['screensavers-quarbel']\n"
          "lock-enabled=false\n";
   // A session bus of the test's own.
-  const fs::path bus = output_.path() / "bus";
-  ChildProcess busDaemon(
-      {"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus.string()}, {},
-      OutputFile("bus.txt"));
-  ASSERT_TRUE(PollUntil([&] { return fs::exists(bus) || !busDaemon.Running(); }) &&
-              busDaemon.Running())
-      << Output("bus.txt");
+  const test_support::TempDir runtime;
+  const fs::path bus = runtime / "bus";
+  auto busDaemon = StartTool(
+      "bus", {"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus.string()});
+  ASSERT_TRUE(PollUntil([&] { return fs::exists(bus) || !busDaemon->Running(); }) &&
+              busDaemon->Running())
+      << ToolOutput("bus");
   const std::vector<std::string> environment = {
-      "DISPLAY=" + server_.name(),
-      "HOME=" + home_.path().string(),
       "XDG_CONFIG_HOME=" + config.string(),
       "XDG_DATA_HOME",
       "XDG_DATA_DIRS",
       "XDG_CURRENT_DESKTOP=MATE",
       "GSETTINGS_BACKEND=keyfile",
       "NO_AT_BRIDGE=1",
-      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus.string(),
-      "QUARBEL_WINDIR=" + windir_.path().string()};
-  ChildProcess saver(InNamespace({"mate-screensaver", "--no-daemon"}), environment,
-                     OutputFile("mate.txt"));
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus.string()};
+  auto saver = StartTool("mate", InNamespace({"mate-screensaver", "--no-daemon"}), environment);
   auto command = [&](const std::string& verb) {
-    ChildProcess tool({"mate-screensaver-command", verb}, environment, "");
-    return Succeeded(tool.Wait());
+    return RunTool({"mate-screensaver-command", verb}, environment);
   };
-  ASSERT_TRUE(PollUntil([&] { return command("--query") || !saver.Running(); }) && saver.Running())
-      << Output("mate.txt");
+  ASSERT_TRUE(PollUntil([&] { return command("--query") || !saver->Running(); }) &&
+              saver->Running())
+      << ToolOutput("mate");
 
   ASSERT_TRUE(command("--activate"));
   std::string problems;
-  EXPECT_TRUE(WalkOver(Builtin, problems)) << problems << Output("mate.txt");
-  const std::vector<int> quarbels = QuarbelsUnder(saver.pid());
-  ASSERT_EQ(quarbels.size(), 1u) << "MATE's screen saver runs no Quarbel" << Output("mate.txt");
+  EXPECT_TRUE(WalkOver(Builtin, problems)) << problems << ToolOutput("mate");
+  const std::vector<int> quarbels = QuarbelsUnder(saver->pid());
+  ASSERT_EQ(quarbels.size(), 1u) << "MATE's screen saver runs no Quarbel" << ToolOutput("mate");
   EXPECT_NE(
       ReadFile("/proc/" + std::to_string(quarbels[0]) + "/environ").find("XSCREENSAVER_WINDOW="),
       std::string::npos);
 
   ASSERT_TRUE(command("--deactivate"));
-  EXPECT_TRUE(PollUntil([&] { return QuarbelsUnder(saver.pid()).empty(); }))
+  EXPECT_TRUE(PollUntil([&] { return QuarbelsUnder(saver->pid()).empty(); }))
       << "Quarbel still runs after the screen saver stopped";
 }
 
 TEST_F(InstalledUnderLocker, XsecurelockRunsTheWalkStartsItOverAndEndsItAfterThePassword) {
-  for (const char* tool : {"xsecurelock", "xdotool"}) {
-    if (FindTool(tool).empty()) {
-      GTEST_SKIP() << tool << " is not installed (Debian packages xsecurelock, xdotool)";
-    }
+  if (FindTool("xsecurelock").empty()) {
+    GTEST_SKIP() << "xsecurelock is not installed (Debian package xsecurelock)";
   }
   // In the namespace the user is root, with the password "Geheim1" (openssl passwd -6).
-  const fs::path shadow = output_.path() / "shadow";
+  const test_support::TempDir etc;
+  const fs::path shadow = etc / "shadow";
   std::ofstream(shadow) << "root:$6$quarbeltest$vH45f2Vtrj1WvqgO7ecwTAgFGithYNUpJbx.hw1ePZ/"
                            "Zul4PzPXCGGPAsaLhu4Arx3M.3eo6L5F4tOxMgpMX9.:19000:0:99999:7:::\n";
-  ChildProcess locker(
-      InNamespace({"xsecurelock"}, shadow),
-      {"DISPLAY=" + server_.name(), "HOME=" + home_.path().string(),
-       "QUARBEL_WINDIR=" + windir_.path().string(), "XSECURELOCK_SAVER=saver_quarbel",
-       "XSECURELOCK_SAVER_RESET_ON_AUTH_CLOSE=1", "XSECURELOCK_DISCARD_FIRST_KEYPRESS=0"},
-      OutputFile("xsecurelock.txt"));
+  auto locker =
+      StartTool("xsecurelock", InNamespace({"xsecurelock"}, shadow),
+                {"XSECURELOCK_SAVER=saver_quarbel", "XSECURELOCK_SAVER_RESET_ON_AUTH_CLOSE=1",
+                 "XSECURELOCK_DISCARD_FIRST_KEYPRESS=0"});
 
   // No settings: xsecurelock shows its savers nothing of the desktop, and the built-in picture
   // slides in.
   std::string problems;
-  ASSERT_TRUE(WalkOver(Builtin, problems)) << problems << Output("xsecurelock.txt");
-  const std::vector<int> first = QuarbelsUnder(locker.pid());
-  ASSERT_EQ(first.size(), 1u) << Output("xsecurelock.txt");
+  ASSERT_TRUE(WalkOver(Builtin, problems)) << problems << ToolOutput("xsecurelock");
+  const std::vector<int> first = QuarbelsUnder(locker->pid());
+  ASSERT_EQ(first.size(), 1u) << ToolOutput("xsecurelock");
 
   // The prompt opens on a key and closes on Esc; then the walk starts over in the same process,
   // with the picture that the settings now choose.
   test_support::TempDir images;
   ChooseImageFiles(images.path());
-  ASSERT_TRUE(Xdotool(server_.name(), {"key", "a", "Escape"}));
-  EXPECT_TRUE(WalkOver(walktest::Desktop, problems)) << problems << Output("xsecurelock.txt");
-  EXPECT_EQ(QuarbelsUnder(locker.pid()), first) << "the saver did not live through the reset";
+  ASSERT_TRUE(Keys({"a", "Escape"}));
+  EXPECT_TRUE(WalkOver(walktest::Desktop, problems)) << problems << ToolOutput("xsecurelock");
+  EXPECT_EQ(QuarbelsUnder(locker->pid()), first) << "the saver did not live through the reset";
 
-  ASSERT_TRUE(Xdotool(server_.name(), {"type", "Geheim1"}));
-  ASSERT_TRUE(Xdotool(server_.name(), {"key", "Return"}));
-  const std::optional<int> status = locker.Wait();
-  EXPECT_TRUE(Succeeded(status)) << test_support::Outcome(status) << Output("xsecurelock.txt");
+  ASSERT_TRUE(Type("Geheim1"));
+  ASSERT_TRUE(Keys({"Return"}));
+  EXPECT_EQ(Outcome(locker->Wait()), "exit status 0") << ToolOutput("xsecurelock");
   EXPECT_TRUE(PollUntil([&] { return !QuarbelRuns(first[0]); }))
       << "Quarbel still runs after the screen was unlocked";
 }
