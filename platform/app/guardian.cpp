@@ -1,7 +1,6 @@
 #include "app/guardian.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -101,7 +100,10 @@ Run Watch(const display::OpenRequest& request, pid_t child, int link,
     if (!cover->Pump(link)) {
       cover = Reconnect(request, run.locked);
       if (cover == nullptr) {
-        kill(child, SIGKILL);
+        // No connection of the guardian's own: the saver takes the input itself (it sees the
+        // link's end) and still ends only after the password, or when the display is gone for
+        // it too.
+        shutdown(link, SHUT_WR);
         waitpid(child, &run.status, 0);
         run.displayGone = true;
         break;
