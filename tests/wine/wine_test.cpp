@@ -32,13 +32,6 @@ using x11test::XvfbServer;
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
-// The prompt's rectangle, where the Linux build's System font and Windows' differ.
-constexpr int kPromptLeft = 5, kPromptTop = 10, kPromptRight = 100, kPromptBottom = 50;
-
-bool InPrompt(int x, int y) {
-  return x >= kPromptLeft && x < kPromptRight && y >= kPromptTop && y < kPromptBottom;
-}
-
 std::string TestName() {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   return std::string(test->test_suite_name()) + "." + test->name();
@@ -160,12 +153,12 @@ Screenshot FromPicture(const platform::app::Picture& picture) {
   return {picture.width, picture.height, picture.pixels};
 }
 
-// Pixels of `shot` that differ from `frame` outside the prompt.
+// Pixels of `shot` that differ from `frame`.
 int Differences(const Screenshot& shot, const Screenshot& frame) {
   int wrong = 0;
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
-      if (!InPrompt(x, y) && shot.At(x, y) != frame.At(x, y)) ++wrong;
+      if (shot.At(x, y) != frame.At(x, y)) ++wrong;
     }
   }
   return wrong;
@@ -173,8 +166,9 @@ int Differences(const Screenshot& shot, const Screenshot& frame) {
 
 // The walk under Wine, shot at intervals over a whole pass, the wrap to black and the start of
 // the next one: each shot is the Linux recorder's frame with the same picture edge (or the black
-// frame where there is none), pixel for pixel outside the prompt. A shot may catch Wine between
-// two updates of the screen; such shots are few, and the next one matches again.
+// frame where there is none), pixel for pixel, the prompt in the system font included. A shot
+// may catch Wine between two updates of the screen; such shots are few, and the next one matches
+// again.
 TEST_F(Wine, WalkMatchesTheRecordersFrames) {
   std::vector<std::uint32_t> desktop;
   for (int y = 0; y < kHeight; ++y) {
