@@ -1,19 +1,23 @@
 // The Windows build, quarbel.scr, under Wine on an Xvfb of each test's own, as a second opinion
-// on the Linux build: the walk matches the Linux recorder's frames, the dialogs set the same
-// password into the same bytes of control.ini, the preview stays inside its window, and bad
-// command lines end cleanly. The tests share one Wine prefix (made by the ctest fixture) and
-// run one at a time; each ends every Wine process of the prefix when it is done.
+// on the Linux build: the walk matches the Linux recorder's frames; the dialogs have the Linux
+// build's controls on the same pixels and answer the same keys in the same way (dialog_probe.exe
+// describes the Windows build's, linux_dialogs the Linux build's) and set the same password into
+// the same bytes of control.ini; the preview stays inside its window; and bad command lines end
+// cleanly. The tests share one Wine prefix (made by the ctest fixture) and run one at a time;
+// each ends every Wine process of the prefix when it is done.
 //
 // With QUARBEL_PICTURES=DIR set, the screenshots that the tests look at are written there.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/png.h"
@@ -88,6 +92,24 @@ class Wine : public ::testing::Test {
     return process;
   }
 
+  // A window manager on the server. Without one, Wine waits two seconds for it whenever a window
+  // of its own goes.
+  std::unique_ptr<ChildProcess> StartWindowManager() {
+    const std::string openbox = x11test::FindTool("openbox");
+    if (openbox.empty()) {
+      ADD_FAILURE() << "openbox is not installed (Debian package openbox)";
+      return nullptr;
+    }
+    auto manager = std::make_unique<ChildProcess>(
+        std::vector<std::string>{openbox, "--sm-disable"},
+        std::vector<std::string>{"DISPLAY=" + server_.name()}, output_.path() / "openbox.txt");
+    if (!PollUntil([&] { return server_.ManagerReady(); })) {
+      ADD_FAILURE() << "openbox does not start";
+      return nullptr;
+    }
+    return manager;
+  }
+
   // The Linux build on the same server, with a Windows directory of the test's own.
   std::unique_ptr<ChildProcess> RunLinux(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {QUARBEL_BINARY};
@@ -116,6 +138,13 @@ class Wine : public ::testing::Test {
                                                "^" + title + "$", "windowfocus", "--sync"});
     });
   }
+  // Gives the keyboard focus to the Windows build's saver window, which has no title.
+  bool FocusSaver() {
+    return PollUntil([&] {
+      return x11test::Xdotool(server_.name(), {"search", "--onlyvisible", "--classname",
+                                               "^quarbel\\.scr$", "windowactivate", "--sync"});
+    });
+  }
   bool Shown(const std::string& title) {
     return x11test::Xdotool(server_.name(),
                             {"search", "--onlyvisible", "--name", "^" + title + "$"});
@@ -142,6 +171,77 @@ class Wine : public ::testing::Test {
 
   // The change-password dialog's title, "Kennwortänderung", in any encoding of the 'ä'.
   static constexpr char kChangePassword[] = "Kennwort.*nderung";
+
+  // The Linux build's dialogs (linux_dialogs.cpp) before the first of the keys and after each,
+  // then how the program ended ("status N", or "running").
+  std::vector<std::string> LinuxDialogs(const std::string& commandLine,
+                                        const std::vector<std::string>& keys) {
+    std::vector<std::string> argv = {LINUX_DIALOGS, commandLine};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    const fs::path output = output_.path() / ("linux-" + std::to_string(++runs_) + ".txt");
+    ChildProcess probe(argv, {"QUARBEL_WINDIR=" + windir_.path().string()}, output);
+    EXPECT_TRUE(Exited(probe.Wait(), 0)) << Outcome(probe.Wait());
+    std::vector<std::string> dialogs;
+    const std::string text = x11test::ReadFile(output);
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = std::min(text.find("\n\n", at), text.size());
+      dialogs.push_back(text.substr(at, end + 2 - at));
+      at = end + 2;
+    }
+    return dialogs;
+  }
+
+  // The Windows build's dialog in front, as dialog_probe.exe describes it.
+  std::string WineDialog() {
+    const fs::path output = output_.path() / "probe.txt";
+    ChildProcess probe({WINE_PROGRAM, DIALOG_PROBE}, WineEnvironment(), output);
+    return Exited(probe.Wait(), 0) ? x11test::ReadFile(output) : "the probe failed";
+  }
+
+  // Presses the keys in the Windows build's dialogs, each in the window that the Linux build
+  // had in front, and expects the Windows build's dialog in front to become the Linux build's
+  // after each, as long as the Linux build ran. `linux` is what LinuxDialogs gave for the keys.
+  void SameDialogs(const std::vector<std::string>& keys, const std::vector<std::string>& linux) {
+    ASSERT_GT(linux.size(), keys.size()) << "the Linux build ended before its last key";
+    const std::size_t shown = linux.size() - 1;  // the last is how the program ended
+    std::string pressed = "at the start", focused;
+    for (std::size_t i = 0; i <= keys.size(); ++i) {
+      if (i > 0) {
+        const std::string& before = linux[i - 1];
+        const std::string title =
+            before.front() == '"' ? before.substr(1, before.find('"', 1) - 1) : "";
+        if (title != focused) {
+          ASSERT_TRUE(title.empty() ? FocusSaver() : Focus(TitlePattern(title)));
+        }
+        focused = title;
+        const std::string& key = keys[i - 1];
+        ASSERT_TRUE(key.starts_with("type:") ? Type(key.substr(5)) : Keys({key}));
+        pressed = (i == 1 ? "after " : pressed + ", ") + key;
+      }
+      if (i == shown) break;
+      std::string wine;
+      PollUntil([&] { return (wine = WineDialog()) == linux[i]; }, std::chrono::seconds(10));
+      ASSERT_EQ(wine, linux[i]) << pressed;
+    }
+  }
+
+  // A pattern for xdotool's search that matches the title, whatever encoding its letters beyond
+  // ASCII have.
+  static std::string TitlePattern(const std::string& title) {
+    std::string pattern;
+    for (unsigned char c : title) {
+      if (c >= 0x80) {
+        if (!pattern.ends_with(".*")) pattern += ".*";
+      } else {
+        if (std::string_view(".[]()*+?^$\\|{}").find(static_cast<char>(c)) !=
+            std::string_view::npos) {
+          pattern += '\\';
+        }
+        pattern += static_cast<char>(c);
+      }
+    }
+    return pattern;
+  }
 
   XvfbServer server_{kWidth, kHeight};
   x11test::TempDir windir_;
@@ -246,6 +346,58 @@ TEST_F(Wine, SettingAPasswordStoresTheSameFileAsTheLinuxBuild) {
   EXPECT_EQ(x11test::ReadFile(UserFolder() / "control.ini"), expected);
 }
 
+// The configuration dialog and the change-password dialog under Wine are the Linux build's: the
+// same controls on the same pixels, the same focus at the start and after each key, the same
+// check box, enabled controls and field texts; and the password that they set is stored in the
+// same bytes.
+TEST_F(Wine, ConfigurationDialogsAreTheLinuxBuilds) {
+  const std::vector<std::string> keys = {
+      // Tab round the configuration dialog and back, protection switched on by its mnemonic.
+      "Tab", "Tab", "Tab", "shift+Tab", "alt+w", "Tab",
+      // A first password: the mnemonics of the fields (the old one's is off), Tab round.
+      "alt+k", "alt+a", "alt+k", "alt+n", "type:Geheim7", "Tab", "type:Geheim7", "Tab", "Tab",
+      "Tab", "Tab", "Return",
+      // The password changed: the old one first, then the new fields, Tab round; Cancel.
+      "alt+k", "type:Geheim7", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Escape",
+      // OK stores the flag.
+      "Return"};
+  const std::vector<std::string> linux = LinuxDialogs("/c", keys);
+  const auto manager = StartWindowManager();
+  ASSERT_TRUE(manager);
+  auto windows = Run({QUARBEL_SCR, "/c"});
+  SameDialogs(keys, linux);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(linux.back(), "status 1\n");
+  EXPECT_TRUE(Exited(windows->Wait(), 1)) << Outcome(windows->Wait());
+  const std::string expected = x11test::ReadFile(windir_.path() / "control.ini");
+  EXPECT_NE(expected.find("PWProtected=1"), std::string::npos) << expected;
+  EXPECT_EQ(x11test::ReadFile(UserFolder() / "control.ini"), expected);
+}
+
+// The protected saver under Wine asks for the password as the Linux build does: a key brings the
+// password dialog with the focus in its field, a wrong password the box that says so, whose OK
+// goes back to the walk, and the right password ends the saver.
+TEST_F(Wine, PasswordDialogsAreTheLinuxBuilds) {
+  const std::vector<std::string> set = LinuxDialogs(
+      "/c", {"alt+w", "alt+k", "type:Geheim7", "Tab", "type:Geheim7", "Return", "Return"});
+  ASSERT_EQ(set.back(), "status 1\n") << "the Linux build set no password";
+  fs::create_directories(UserFolder());
+  fs::copy_file(windir_.path() / "control.ini", UserFolder() / "control.ini");
+
+  const std::vector<std::string> keys = {"space", "type:falsch",  "Return", "Return",
+                                         "space", "type:Geheim7", "Return"};
+  const std::vector<std::string> linux = LinuxDialogs("/s", keys);
+  const auto manager = StartWindowManager();
+  ASSERT_TRUE(manager);
+  auto windows = Run({QUARBEL_SCR, "/s"});
+  ASSERT_TRUE(PollUntil([&] { return walktest::PictureEdge(server_.Shoot()).value_or(0) > 0; }))
+      << "the walk does not begin";
+  SameDialogs(keys, linux);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(linux.back(), "status 0\n");
+  EXPECT_TRUE(Exited(windows->Wait(), 0)) << Outcome(windows->Wait());
+}
+
 // Where %APPDATA%\Quarbel cannot be made (a file has its name), OK in the configuration dialog
 // says that nothing could be written, and the dialog stays for Cancel.
 TEST_F(Wine, AnUnwritableFolderGetsAMessage) {
@@ -265,11 +417,8 @@ TEST_F(Wine, AnUnwritableFolderGetsAMessage) {
 // F1 and Hilfe in the change-password dialog open the help window, which goes with the dialog.
 // The help window takes the focus, so that a window manager gives it back to the dialog.
 TEST_F(Wine, HelpOpensTheHelpWindow) {
-  const std::string openbox = x11test::FindTool("openbox");
-  ASSERT_FALSE(openbox.empty()) << "openbox is not installed (Debian package openbox)";
-  ChildProcess manager({openbox, "--sm-disable"}, {"DISPLAY=" + server_.name()},
-                       output_.path() / "openbox.txt");
-  ASSERT_TRUE(PollUntil([&] { return server_.ManagerReady(); }));
+  const auto manager = StartWindowManager();
+  ASSERT_TRUE(manager);
   const auto activate = [&](const std::string& title) {
     return PollUntil([&] {
       return x11test::Xdotool(server_.name(), {"search", "--onlyvisible", "--name",
