@@ -270,6 +270,8 @@ int Differences(const Screenshot& shot, const Screenshot& frame) {
 // may catch Wine between two updates of the screen; such shots are few, and the next one matches
 // again.
 TEST_F(Wine, WalkMatchesTheRecordersFrames) {
+  const auto manager = StartWindowManager();
+  ASSERT_TRUE(manager);
   std::vector<std::uint32_t> desktop;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) desktop.push_back(walktest::Desktop(x, y));
@@ -401,6 +403,8 @@ TEST_F(Wine, PasswordDialogsAreTheLinuxBuilds) {
 // Where %APPDATA%\Quarbel cannot be made (a file has its name), OK in the configuration dialog
 // says that nothing could be written, and the dialog stays for Cancel.
 TEST_F(Wine, AnUnwritableFolderGetsAMessage) {
+  const auto manager = StartWindowManager();
+  ASSERT_TRUE(manager);
   fs::create_directories(UserFolder().parent_path());
   std::ofstream(UserFolder()) << "in the way\n";
   auto windows = Run({QUARBEL_SCR, "/c"});
@@ -481,6 +485,8 @@ TEST_F(Wine, PreviewStaysInsideItsWindowAndEndsWithIt) {
 // Command lines that name no window: a preview of a window that is not there ends quietly; a
 // switch without a window's number gets a message box and status 2.
 TEST_F(Wine, CommandLinesWithoutAWindowEndCleanly) {
+  const auto manager = StartWindowManager();
+  ASSERT_TRUE(manager);
   auto preview = Run({QUARBEL_SCR, "/p", "123456"});
   EXPECT_TRUE(Exited(preview->Wait(), 0)) << Outcome(preview->Wait());
 
