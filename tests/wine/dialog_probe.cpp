@@ -1,8 +1,8 @@
 // Describes the dialog in front, for the tests under Wine, as linux_dialogs.cpp describes the
 // Linux build's: its caption, the size of its client area and the id of the control with the
 // focus, then each control in the order the dialog made them: id, class, rectangle in the
-// dialog's client coordinates, enabled or not, check state and text. "no dialog" when the window
-// in front is no dialog.
+// dialog's client coordinates, enabled or not, check state, style and text. "no dialog" when the
+// window in front is no dialog.
 //
 //   dialog_probe.exe
 #include <fcntl.h>
@@ -40,6 +40,16 @@ std::string TextOf(HWND window) {
   return line;
 }
 
+// The style as Windows 3.1 has it: Win32 turns an edit field's WS_BORDER into the sunken edge of
+// WS_EX_CLIENTEDGE, where Windows 3.1 keeps the border.
+unsigned long StyleOf(HWND window, const std::string& cls) {
+  auto style = static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE));
+  if (cls == "edit" && (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0) {
+    style |= WS_BORDER;
+  }
+  return style;
+}
+
 }  // namespace
 
 int main() {
@@ -65,9 +75,9 @@ int main() {
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     const std::string cls = ClassOf(c);
     const int check = cls == "button" ? static_cast<int>(SendMessageA(c, BM_GETCHECK, 0, 0)) : 0;
-    std::printf("%d %s %ld %ld %ld %ld %s %d \"%s\"\n", GetDlgCtrlID(c) & 0xFFFF, cls.c_str(),
+    std::printf("%d %s %ld %ld %ld %ld %s %d %08lX \"%s\"\n", GetDlgCtrlID(c) & 0xFFFF, cls.c_str(),
                 r.left, r.top, r.right, r.bottom, IsWindowEnabled(c) ? "enabled" : "disabled",
-                check, TextOf(c).c_str());
+                check, StyleOf(c, cls), TextOf(c).c_str());
   }
   std::printf("\n");
   return 0;

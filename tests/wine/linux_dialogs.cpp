@@ -69,9 +69,10 @@ void Describe() {
     ScreenToClient(dialog, &bottomRight);
     const std::string cls = Lower(table.Find(c)->cls->name);
     const int check = cls == "button" ? static_cast<int>(SendMessage(c, BM_GETCHECK, 0, 0)) : 0;
-    std::printf("%d %s %d %d %d %d %s %d \"%s\"\n", GetDlgCtrlID(c) & 0xFFFF, cls.c_str(),
+    std::printf("%d %s %d %d %d %d %s %d %08lX \"%s\"\n", GetDlgCtrlID(c) & 0xFFFF, cls.c_str(),
                 topLeft.x, topLeft.y, bottomRight.x, bottomRight.y,
-                IsWindowEnabled(c) ? "enabled" : "disabled", check, TextOf(c).c_str());
+                IsWindowEnabled(c) ? "enabled" : "disabled", check,
+                static_cast<unsigned long>(GetWindowLong(c, GWL_STYLE)), TextOf(c).c_str());
   }
   std::printf("\n");
 }
