@@ -2,7 +2,8 @@
 // Linux build's: its caption, the size of its client area and the id of the control with the
 // focus, then each control in the order the dialog made them: id, class, rectangle in the
 // dialog's client coordinates, enabled or not, check state, style and text. "no dialog" when the
-// window in front is no dialog.
+// window in front is no dialog. It watches until it is ended, and writes the description anew
+// whenever it changes.
 //
 //   dialog_probe.exe
 #include <fcntl.h>
@@ -50,15 +51,15 @@ unsigned long StyleOf(HWND window, const std::string& cls) {
   return style;
 }
 
-}  // namespace
+std::string Format(const char* format, auto... values) {
+  char line[1024];
+  std::snprintf(line, sizeof(line), format, values...);
+  return line;
+}
 
-int main() {
-  _setmode(_fileno(stdout), _O_BINARY);  // lines end as the Linux build's do
+std::string Describe() {
   HWND dialog = GetForegroundWindow();
-  if (!dialog || ClassOf(dialog) != "#32770") {
-    std::printf("no dialog\n\n");
-    return 0;
-  }
+  if (!dialog || ClassOf(dialog) != "#32770") return "no dialog\n\n";
   GUITHREADINFO thread{};
   thread.cbSize = sizeof(thread);
   GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
@@ -67,18 +68,34 @@ int main() {
                         : 0;
   RECT client;
   GetClientRect(dialog, &client);
-  std::printf("\"%s\" %ldx%ld focus %d\n", TextOf(dialog).c_str(), client.right, client.bottom,
-              focus);
+  std::string text = Format("\"%s\" %ldx%ld focus %d\n", TextOf(dialog).c_str(), client.right,
+                            client.bottom, focus);
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     RECT r;
     GetWindowRect(c, &r);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     const std::string cls = ClassOf(c);
     const int check = cls == "button" ? static_cast<int>(SendMessageA(c, BM_GETCHECK, 0, 0)) : 0;
-    std::printf("%d %s %ld %ld %ld %ld %s %d %08lX \"%s\"\n", GetDlgCtrlID(c) & 0xFFFF, cls.c_str(),
-                r.left, r.top, r.right, r.bottom, IsWindowEnabled(c) ? "enabled" : "disabled",
-                check, StyleOf(c, cls), TextOf(c).c_str());
+    text +=
+        Format("%d %s %ld %ld %ld %ld %s %d %08lX \"%s\"\n", GetDlgCtrlID(c) & 0xFFFF, cls.c_str(),
+               r.left, r.top, r.right, r.bottom, IsWindowEnabled(c) ? "enabled" : "disabled", check,
+               StyleOf(c, cls), TextOf(c).c_str());
   }
-  std::printf("\n");
-  return 0;
+  return text + "\n";
+}
+
+}  // namespace
+
+int main() {
+  _setmode(_fileno(stdout), _O_BINARY);  // lines end as the Linux build's do
+  std::string shown;
+  for (;;) {
+    const std::string now = Describe();
+    if (now != shown) {
+      std::fwrite(now.data(), 1, now.size(), stdout);
+      std::fflush(stdout);
+      shown = now;
+    }
+    Sleep(10);
+  }
 }

@@ -156,21 +156,34 @@ class Wine : public ::testing::Test {
 
   // The keys that set a first password in the configuration dialog and switch protection on:
   // Kenn&wortschutz, &Kennwort einstellen, the new password twice (Tab between the two
-  // fields), OK there and OK in the configuration dialog.
-  void SetPassword(const std::string& password) {
-    ASSERT_TRUE(Focus("Quarbel")) << "no configuration dialog";
+  // fields), OK there and OK in the configuration dialog. The Windows build's dialogs take keys
+  // only once Wine has them in front.
+  void SetPassword(const std::string& password, bool windows) {
+    const auto focus = [&](const std::string& caption) {
+      return windows ? FocusWine(caption) : Focus(TitlePattern(caption));
+    };
+    ASSERT_TRUE(focus("Quarbel")) << "no configuration dialog";
     ASSERT_TRUE(Keys({"alt+w", "alt+k"}));
-    ASSERT_TRUE(Focus(kChangePassword)) << "no change-password dialog";
+    ASSERT_TRUE(focus(kChangePassword)) << "no change-password dialog";
     ASSERT_TRUE(Type(password));
     ASSERT_TRUE(Keys({"Tab"}));
     ASSERT_TRUE(Type(password));
     ASSERT_TRUE(Keys({"Return"}));
-    ASSERT_TRUE(Focus("Quarbel"));
+    ASSERT_TRUE(focus("Quarbel"));
     ASSERT_TRUE(Keys({"Return"}));
   }
 
-  // The change-password dialog's title, "Kennwortänderung", in any encoding of the 'ä'.
-  static constexpr char kChangePassword[] = "Kennwort.*nderung";
+  // The change-password dialog's caption, "Kennwortänderung" in Windows ANSI.
+  static constexpr char kChangePassword[] = "Kennwort\xE4nderung";
+
+  // Waits until the Windows build's dialog in front has this caption, as Wine sees it: keys that
+  // come before Wine has taken the focus in are lost.
+  bool WineInFront(const std::string& caption) {
+    return PollUntil([&] { return WineDialog().starts_with("\"" + caption + "\""); });
+  }
+  bool FocusWine(const std::string& caption) {
+    return Focus(TitlePattern(caption)) && WineInFront(caption);
+  }
 
   // The Linux build's dialogs (linux_dialogs.cpp) before the first of the keys and after each,
   // then how the program ended ("status N", or "running").
@@ -191,11 +204,20 @@ class Wine : public ::testing::Test {
     return dialogs;
   }
 
-  // The Windows build's dialog in front, as dialog_probe.exe describes it.
+  // The Windows build's dialog in front, as dialog_probe.exe, which watches it from the first
+  // call on, last described it; "" before its first description.
   std::string WineDialog() {
     const fs::path output = output_.path() / "probe.txt";
-    ChildProcess probe({WINE_PROGRAM, DIALOG_PROBE}, WineEnvironment(), output);
-    return Exited(probe.Wait(), 0) ? x11test::ReadFile(output) : "the probe failed";
+    if (!probe_) {
+      probe_ = std::make_unique<ChildProcess>(std::vector<std::string>{WINE_PROGRAM, DIALOG_PROBE},
+                                              WineEnvironment(), output);
+    }
+    const std::string text = x11test::ReadFile(output);
+    const std::size_t end = text.rfind("\n\n");
+    if (end == std::string::npos) return "";
+    const std::size_t before = text.rfind("\n\n", end - 1);
+    const std::size_t start = before == std::string::npos ? 0 : before + 2;
+    return text.substr(start, end + 2 - start);
   }
 
   // Presses the keys in the Windows build's dialogs, each in the window that the Linux build
@@ -246,6 +268,7 @@ class Wine : public ::testing::Test {
   XvfbServer server_{kWidth, kHeight};
   x11test::TempDir windir_;
   x11test::TempDir output_;
+  std::unique_ptr<ChildProcess> probe_;
   int runs_ = 0;
 };
 
@@ -335,14 +358,14 @@ TEST_F(Wine, SettingAPasswordStoresTheSameFileAsTheLinuxBuild) {
   const std::string password = "Geheim7";
 
   auto linux = RunLinux({"/c"});
-  SetPassword(password);
+  SetPassword(password, false);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(Exited(linux->Wait(), 1)) << Outcome(linux->Wait());
   const std::string expected = x11test::ReadFile(windir_.path() / "control.ini");
   ASSERT_NE(expected.find("PWProtected=1"), std::string::npos) << expected;
 
   auto windows = Run({QUARBEL_SCR, "/c"});
-  SetPassword(password);
+  SetPassword(password, true);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(Exited(windows->Wait(), 1)) << Outcome(windows->Wait());
   EXPECT_EQ(x11test::ReadFile(UserFolder() / "control.ini"), expected);
@@ -408,11 +431,14 @@ TEST_F(Wine, AnUnwritableFolderGetsAMessage) {
   fs::create_directories(UserFolder().parent_path());
   std::ofstream(UserFolder()) << "in the way\n";
   auto windows = Run({QUARBEL_SCR, "/c"});
-  ASSERT_TRUE(Focus("Quarbel"));
+  ASSERT_TRUE(FocusWine("Quarbel"));
   ASSERT_TRUE(Keys({"alt+w", "Return"}));
   ASSERT_TRUE(PollUntil([&] { return Shown("Quarbel") && !Shown("Kennwort.*"); }));
-  ASSERT_TRUE(Keys({"Return"}));  // the message
-  ASSERT_TRUE(Focus("Quarbel"));
+  ASSERT_TRUE(PollUntil([&] {
+    return WineDialog().find("Cannot write to the file control.ini") != std::string::npos;
+  })) << "no message";
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(FocusWine("Quarbel"));
   ASSERT_TRUE(Keys({"Escape"}));
   EXPECT_TRUE(Exited(windows->Wait(), 1)) << Outcome(windows->Wait());
   EXPECT_TRUE(fs::is_regular_file(UserFolder()));
@@ -423,11 +449,13 @@ TEST_F(Wine, AnUnwritableFolderGetsAMessage) {
 TEST_F(Wine, HelpOpensTheHelpWindow) {
   const auto manager = StartWindowManager();
   ASSERT_TRUE(manager);
-  const auto activate = [&](const std::string& title) {
+  const auto activate = [&](const std::string& caption) {
     return PollUntil([&] {
-      return x11test::Xdotool(server_.name(), {"search", "--onlyvisible", "--name",
-                                               "^" + title + "$", "windowactivate", "--sync"});
-    });
+             return x11test::Xdotool(
+                 server_.name(), {"search", "--onlyvisible", "--name",
+                                  "^" + TitlePattern(caption) + "$", "windowactivate", "--sync"});
+           }) &&
+           WineInFront(caption);
   };
 
   auto windows = Run({QUARBEL_SCR, "/c"});
@@ -496,7 +524,7 @@ TEST_F(Wine, CommandLinesWithoutAWindowEndCleanly) {
     std::vector<std::string> arguments = {QUARBEL_SCR};
     arguments.insert(arguments.end(), line.begin(), line.end());
     auto windows = Run(arguments);
-    ASSERT_TRUE(Focus("Quarbel")) << "no message box";
+    ASSERT_TRUE(FocusWine("Quarbel")) << "no message box";
     ASSERT_TRUE(Keys({"Return"}));
     EXPECT_TRUE(Exited(windows->Wait(), 2)) << Outcome(windows->Wait());
   }
