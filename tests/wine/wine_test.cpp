@@ -192,8 +192,8 @@ class Wine : public ::testing::Test {
     std::vector<std::string> argv = {LINUX_DIALOGS, commandLine};
     argv.insert(argv.end(), keys.begin(), keys.end());
     const fs::path output = output_.path() / ("linux-" + std::to_string(++runs_) + ".txt");
-    ChildProcess probe(argv, {"QUARBEL_WINDIR=" + windir_.path().string()}, output);
-    EXPECT_TRUE(Exited(probe.Wait(), 0)) << Outcome(probe.Wait());
+    ChildProcess program(argv, {"QUARBEL_WINDIR=" + windir_.path().string()}, output);
+    EXPECT_TRUE(Exited(program.Wait(), 0)) << Outcome(program.Wait());
     std::vector<std::string> dialogs;
     const std::string text = x11test::ReadFile(output);
     for (std::size_t at = 0; at < text.size();) {
