@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,15 +78,31 @@ Box BoxOf(const MemoryBitmap& b, COLORREF colour) {
   return box;
 }
 
-TEST(FontTest, SystemAndDialogFontsHaveWindowsCellSizes) {
+// The system font is Windows 3.1's of the VGA, with its metrics and its widths: the saver's
+// prompt takes the 66 columns that it takes on Windows.
+TEST(FontTest, SystemFontHasTheMetricsOfWindowsVgaSystemFont) {
+  Canvas c;
+  for (const char* face : {"", "System"}) {
+    SCOPED_TRACE(*face ? "CreateFont(\"System\")" : "the DC's own font");
+    std::optional<FontIn> in;
+    if (*face) in.emplace(c.dc(), face, 0, FW_NORMAL);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(c.dc(), &tm));
+    EXPECT_EQ(tm.tmHeight, 16);
+    EXPECT_EQ(tm.tmAscent, 13);
+    EXPECT_EQ(tm.tmInternalLeading, 3);
+    EXPECT_EQ(tm.tmAveCharWidth, 7);
+    EXPECT_EQ(tm.tmMaxCharWidth, 15);
+    EXPECT_EQ(tm.tmWeight, FW_BOLD);
+    EXPECT_TRUE(tm.tmPitchAndFamily & 1) << "proportional";
+    EXPECT_EQ(GetTextExtent(c.dc(), "", 0), static_cast<DWORD>(MAKELONG(0, 16)));
+    EXPECT_EQ(GetTextExtent(c.dc(), "C:\\DOS> _", 9), static_cast<DWORD>(MAKELONG(66, 16)));
+  }
+}
+
+TEST(FontTest, DialogFontsHaveWindowsCellSizes) {
   Canvas c;
   TEXTMETRIC tm;
-  ASSERT_TRUE(GetTextMetrics(c.dc(), &tm));
-  EXPECT_EQ(tm.tmHeight, 16);
-  EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
-  EXPECT_EQ(tm.tmWeight, FW_BOLD);
-  EXPECT_NEAR(tm.tmAveCharWidth, 7, 1);
-  EXPECT_EQ(GetTextExtent(c.dc(), "", 0), static_cast<DWORD>(MAKELONG(0, 16)));
 
   // 8 points, asked for by the em's height or by the cell's.
   for (int height : {-11, 13}) {
@@ -117,7 +134,7 @@ TEST(FontTest, EveryEmbeddedFaceHasGlyphsForWindowsAnsi) {
 }
 
 // The mask of a password field in a dialog: in the 8-point dialog fonts '*' is a star five
-// pixels wide and four high, as in the system font, not a cross of three by three.
+// pixels wide and four high, not a cross of three by three.
 TEST(FontTest, TheDialogFontsAsteriskIsAStar) {
   struct Case {
     const char* face;
@@ -126,7 +143,7 @@ TEST(FontTest, TheDialogFontsAsteriskIsAStar) {
   };
   for (const Case& font :
        {Case{"MS Sans Serif", -11, FW_BOLD}, Case{"MS Sans Serif", -11, FW_NORMAL},
-        Case{"Helv", -11, FW_BOLD}, Case{"Helv", -10, FW_BOLD}, Case{"System", 0, FW_BOLD}}) {
+        Case{"Helv", -11, FW_BOLD}, Case{"Helv", -10, FW_BOLD}}) {
     SCOPED_TRACE(std::string(font.face) + " " + std::to_string(font.height) + " " +
                  std::to_string(font.weight));
     Canvas c;

@@ -36,7 +36,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* lptm) {
       .tmDefaultChar = 0x80,
       .tmBreakChar = 0x20,
       .tmPitchAndFamily =
-          static_cast<BYTE>(info.fixedPitch ? FF_MODERN : FF_SWISS | TMPF_FIXED_PITCH),
+          static_cast<BYTE>(info.FixedPitch() ? FF_MODERN : FF_SWISS | TMPF_FIXED_PITCH),
       .tmCharSet = 0,
       .tmOverhang = 0,
       .tmDigitizedAspectX = 96,

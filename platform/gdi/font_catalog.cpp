@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "base/embedded.h"
 #include "gdi/gdi_state.h"
@@ -13,16 +13,20 @@
 namespace platform::gdi {
 namespace {
 
-bool IsFixedPitchName(std::string_view name) {
+bool SameName(std::string_view name, std::string_view lower) {
+  return name.size() == lower.size() &&
+         std::equal(name.begin(), name.end(), lower.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+std::string_view FamilyOf(const LOGFONT& lf) {
+  const std::string_view name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  if (SameName(name, "system")) return "System";
   for (std::string_view fixed : {"courier", "courier new", "terminal", "fixedsys"}) {
-    if (name.size() == fixed.size() &&
-        std::equal(name.begin(), name.end(), fixed.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == b;
-        })) {
-      return true;
-    }
+    if (SameName(name, fixed)) return "Courier";
   }
-  return false;
+  return (lf.lfPitchAndFamily & 3) == FIXED_PITCH ? "Courier" : "Helvetica";
 }
 
 constexpr int kSystemCellHeight = 16;
@@ -30,8 +34,7 @@ constexpr int kSystemCellHeight = 16;
 }  // namespace
 
 int MatchFace(const LOGFONT& lf) {
-  const std::string_view name(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-  const bool fixed = IsFixedPitchName(name) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
+  const std::string_view family = FamilyOf(lf);
   const bool bold = lf.lfWeight >= 600;
   const bool byEm = lf.lfHeight < 0;
   const int wanted = lf.lfHeight == 0 ? kSystemCellHeight : std::abs(lf.lfHeight);
@@ -42,10 +45,11 @@ int MatchFace(const LOGFONT& lf) {
   for (int i = 0; i < static_cast<int>(faces.size()); ++i) {
     const FaceInfo& f = faces[i];
     const int size = byEm ? f.pixelSize : f.cellHeight;
-    // Pitch counts most, then weight, then size; of two sizes equally near the smaller wins.
+    // The family counts most, then the weight, then the size; of two sizes equally near the
+    // smaller wins.
     const int diff = size - wanted;
-    const int score = (f.fixedPitch != fixed) * 100000 + (f.bold != bold) * 10000 +
-                      std::abs(diff) * 2 + (diff > 0);
+    const int score =
+        (f.family != family) * 100000 + (f.bold != bold) * 10000 + std::abs(diff) * 2 + (diff > 0);
     if (best < 0 || score < bestScore) {
       best = i;
       bestScore = score;
@@ -59,14 +63,11 @@ const FontFace& LoadedFace(int index) {
   if (!slot) {
     const std::span<const FaceInfo> faces = EmbeddedFaces();
     const FaceInfo& info = faces[index];
-    auto face = FontFace::Load(embedded::Find(info.file), info.pixelSize, info.cellHeight);
+    auto face =
+        FontFace::Load(embedded::Find(info.file), info.index, info.pixelSize, info.cellHeight);
     slot = face ? std::make_unique<FontFace>(std::move(*face))
                 : std::make_unique<FontFace>(FontFace::Empty(info.pixelSize, info.cellHeight));
-    if (face && !info.asteriskFrom.empty()) {
-      auto from = std::find_if(faces.begin(), faces.end(),
-                               [&](const FaceInfo& f) { return f.file == info.asteriskFrom; });
-      slot->TakeGlyph('*', LoadedFace(static_cast<int>(from - faces.begin())));
-    }
+    if (face && info.asteriskFrom >= 0) slot->TakeGlyph('*', LoadedFace(info.asteriskFrom));
   }
   return *slot;
 }

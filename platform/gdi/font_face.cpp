@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_WINFONTS_H
 
 #include <algorithm>
 #include <memory>
@@ -57,14 +58,14 @@ int WeightedAverageWidth(const std::array<Glyph, 256>& glyphs) {
 
 }  // namespace
 
-std::optional<FontFace> FontFace::Load(std::span<const std::uint8_t> file, int pixelSize,
+std::optional<FontFace> FontFace::Load(std::span<const std::uint8_t> file, int index, int pixelSize,
                                        int cellHeight) {
   FT_Library rawLib = nullptr;
   if (FT_Init_FreeType(&rawLib) != 0) return std::nullopt;
   LibraryPtr lib(rawLib);
   FT_Face rawFace = nullptr;
   if (file.empty() || FT_New_Memory_Face(lib.get(), file.data(), static_cast<FT_Long>(file.size()),
-                                         0, &rawFace) != 0) {
+                                         index, &rawFace) != 0) {
     return std::nullopt;
   }
   FacePtr face(rawFace);
@@ -78,15 +79,28 @@ std::optional<FontFace> FontFace::Load(std::span<const std::uint8_t> file, int p
   m.internalLeading = std::max(0, m.Height() - pixelSize);
   m.fixedPitch = FT_IS_FIXED_WIDTH(face.get());
 
+  // A Windows font of the ANSI character set is indexed by the Windows ANSI code itself and says
+  // its own average and greatest width; other fonts are indexed by Unicode.
+  FT_WinFNT_HeaderRec windows{};
+  const bool windowsFont =
+      FT_Get_WinFNT_Header(face.get(), &windows) == 0 && windows.charset == FT_WinFNT_ID_CP1252;
+  if (windowsFont && !face->charmap && face->num_charmaps > 0) {
+    FT_Set_Charmap(face.get(), face->charmaps[0]);
+  }
   for (int c = 0; c < 256; ++c) {
     const char32_t code = cp1252::ToUnicode(static_cast<unsigned char>(c));
     // Control characters and the empty positions show the font's default glyph.
     const bool control = code < 0x20 || (code >= 0x80 && code < 0xA0);
-    const FT_UInt index = control ? 0 : FT_Get_Char_Index(face.get(), code);
-    out.glyphs_[c] = RenderGlyph(face.get(), index, m.ascent);
+    const FT_UInt glyph = control ? 0 : FT_Get_Char_Index(face.get(), windowsFont ? c : code);
+    out.glyphs_[c] = RenderGlyph(face.get(), glyph, m.ascent);
     m.maxCharWidth = std::max(m.maxCharWidth, out.glyphs_[c].advance);
   }
-  m.aveCharWidth = WeightedAverageWidth(out.glyphs_);
+  if (windowsFont) {
+    m.aveCharWidth = windows.avg_width;
+    m.maxCharWidth = windows.max_width;
+  } else {
+    m.aveCharWidth = WeightedAverageWidth(out.glyphs_);
+  }
   return out;
 }
 

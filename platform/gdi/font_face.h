@@ -34,10 +34,10 @@ struct FaceMetrics {
 
 class FontFace {
  public:
-  // Renders a bitmap font file (PCF, also gzip-compressed) whose character cell is made
-  // `cellHeight` rows high by rows added above the font's own ascent. Nothing when FreeType
-  // cannot read the file.
-  static std::optional<FontFace> Load(std::span<const std::uint8_t> file, int pixelSize,
+  // Renders face number `index` of a bitmap font file (PCF, also gzip-compressed, or a Windows
+  // .fon) whose character cell is made `cellHeight` rows high by rows added above the font's own
+  // ascent. Nothing when FreeType cannot read the file.
+  static std::optional<FontFace> Load(std::span<const std::uint8_t> file, int index, int pixelSize,
                                       int cellHeight);
 
   // A face without ink whose cell has the given size: what text shows when no font could be
