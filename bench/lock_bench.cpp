@@ -1,14 +1,15 @@
-// The guardian of a protected saver, on an Xvfb of the benchmark's own: how long the screen lies
-// open after the saver is killed (from the SIGKILL to the saver's window gone and a cover of the
-// guardian's on top, the keyboard checked held), the guardian's processor time while the saver
-// runs, and how long a key typed through XTEST takes to reach the password field (from the fake key
-// to the field's first change on the screen, through the guardian and the socket pair to the
-// saver). Prints the median and the slowest of each; nothing here is a test.
+// The guardian of a protected saver, on an Xvfb of the benchmark's own: how soon the screen is
+// covered after the saver is killed (from the SIGKILL to the saver's window gone, and from then to
+// a cover of the guardian's on top, the keyboard checked held), the guardian's processor time while
+// the saver runs, and how long a key typed through XTEST takes to reach the password field (from
+// the fake key to the field's first change on the screen, through the guardian and the socket pair
+// to the saver). Prints the median and the slowest of each; nothing here is a test.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,12 +42,12 @@ void Report(const char* what, std::vector<double> times) {
               times.back(), times.size());
 }
 
-// The processor time a process has had, from the kernel's scheduler statistics.
+// The processor time a process has had, in milliseconds; -1 when it cannot be read.
 double CpuMilliseconds(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
-  double nanoseconds = 0;
-  stat >> nanoseconds;
-  return nanoseconds / 1e6;
+  clockid_t clock = 0;
+  timespec time{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &time) != 0) return -1;
+  return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_nsec) / 1e6;
 }
 
 int Saver(int guardian) {
@@ -61,23 +62,33 @@ bool Shown(x11test::XvfbServer& server, const char* windowClass) {
   return false;
 }
 
-// Whether the top of the root window's stack is a mapped window other than `saver`, and `saver`
-// is gone: the guardian's cover, which is mapped at the first kill and raised at each one, or
-// already stays mapped beneath the saver's windows.
-bool Covered(::Display* d, Window saver) {
+// The root window's children, bottom to top.
+std::vector<Window> Stack(::Display* d) {
   Window root = None;
   Window parent = None;
   Window* children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
-  bool saverThere = false;
-  for (unsigned i = 0; i < count; ++i) saverThere = saverThere || children[i] == saver;
-  XWindowAttributes top{};
-  const bool covered = !saverThere && count > 0 &&
-                       XGetWindowAttributes(d, children[count - 1], &top) &&
-                       top.map_state == IsViewable && top.width == kWidth;
+  std::vector<Window> stack;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+    stack.assign(children, children + count);
+  }
   if (children != nullptr) XFree(children);
-  return covered;
+  return stack;
+}
+
+bool Gone(::Display* d, Window saver) {
+  const std::vector<Window> stack = Stack(d);
+  return std::find(stack.begin(), stack.end(), saver) == stack.end();
+}
+
+// Whether the top of the stack is a mapped window over the whole screen: the guardian's cover,
+// which is mapped at the first kill and raised at each one, and else stays mapped beneath the
+// saver's windows.
+bool Covered(::Display* d) {
+  const std::vector<Window> stack = Stack(d);
+  XWindowAttributes top{};
+  return !stack.empty() && XGetWindowAttributes(d, stack.back(), &top) &&
+         top.map_state == IsViewable && top.width == kWidth && top.height == kHeight;
 }
 
 bool KeyboardHeld(::Display* d) {
@@ -90,9 +101,16 @@ bool KeyboardHeld(::Display* d) {
   return true;
 }
 
-std::vector<double> CoverTimes(x11test::XvfbServer& server, int guardian) {
+// For each kill: from the SIGKILL to the saver's window gone (the kernel ends the process and
+// closes its connection, the server destroys its windows), and from then to the cover on top.
+struct CoverTimes {
+  std::vector<double> gone;
+  std::vector<double> covered;
+};
+
+CoverTimes Kills(x11test::XvfbServer& server, int guardian) {
   ::Display* d = XOpenDisplay(server.name().c_str());
-  std::vector<double> times;
+  CoverTimes times;
   for (int i = 0; i < kKills; ++i) {
     Window saver = None;
     x11test::PollUntil([&] {
@@ -103,14 +121,18 @@ std::vector<double> CoverTimes(x11test::XvfbServer& server, int guardian) {
     });
     const Clock::time_point start = Clock::now();
     kill(Saver(guardian), SIGKILL);
-    while (!Covered(d, saver) && Clock::now() - start < std::chrono::seconds(1)) {
+    while (!Gone(d, saver) && Clock::now() - start < std::chrono::seconds(1)) {
+    }
+    const Clock::time_point gone = Clock::now();
+    while (!Covered(d) && Clock::now() - start < std::chrono::seconds(1)) {
     }
     const Clock::time_point covered = Clock::now();
-    if (!Covered(d, saver) || !KeyboardHeld(d)) {
+    if (!Gone(d, saver) || !Covered(d) || !KeyboardHeld(d)) {
       std::printf("  no cover after kill %d\n", i);
       continue;
     }
-    times.push_back(Milliseconds(covered - start));
+    times.gone.push_back(Milliseconds(gone - start));
+    times.covered.push_back(Milliseconds(covered - gone));
   }
   XCloseDisplay(d);
   return times;
@@ -198,15 +220,18 @@ int main() {
     return 1;
   }
   std::printf("the guardian of a protected saver at %dx%d\n", kWidth, kHeight);
-  Report("saver's SIGKILL to cover up, input held", CoverTimes(server, guardian.pid()));
+  const CoverTimes kills = Kills(server, guardian.pid());
+  Report("saver's SIGKILL to its window gone", kills.gone);
+  Report("its window gone to cover on top, input held", kills.covered);
 
   x11test::PollUntil([&] { return Saver(guardian.pid()) != 0 && Shown(server, kSaverClass); });
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  const double cpu = CpuMilliseconds(guardian.pid());
+  const double before = CpuMilliseconds(guardian.pid());
   std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
-  std::printf("  guardian's processor time while the saver runs: %.3f ms in %d s (%.4f %%)\n",
-              CpuMilliseconds(guardian.pid()) - cpu, kIdleSeconds,
-              (CpuMilliseconds(guardian.pid()) - cpu) / (kIdleSeconds * 10.0));
+  const double after = CpuMilliseconds(guardian.pid());
+  std::printf(
+      "  guardian's processor time while the saver runs: %.3f ms in %d s (%.3f ms in all)\n",
+      after - before, kIdleSeconds, after);
 
   Report("XTEST key to the password field's change", KeyTimes(server));
   guardian.Signal(SIGKILL);
