@@ -154,6 +154,7 @@ class Attacks : public AttackOnX, public ::testing::WithParamInterface<Attack> {
  public:
   using AttackOnX::attacker_;
   using AttackOnX::Output;
+  using AttackOnX::Prompting;
   using AttackOnX::Restarted;
   using AttackOnX::Saver;
   using AttackOnX::server;
@@ -210,6 +211,31 @@ const Attack kAttacks[] = {
        XKillClient(test.attacker_, test.Shown(kSaverClass).at(0).id);
        XSync(test.attacker_, False);
        ASSERT_TRUE(test.Restarted(guardian, saver));
+     }},
+    {"FullServerThenACrash",
+     [](Attacks& test, int guardian) {
+       std::vector<::Display*> filler;
+       for (::Display* d; (d = XOpenDisplay(test.server().name().c_str())) != nullptr;) {
+         filler.push_back(d);
+       }
+       // The slot that a dead saver leaves is taken too, before the new saver can have it; a
+       // new saver that was first is killed in turn.
+       ::Display* last = nullptr;
+       for (int round = 0; round < 20 && last == nullptr; ++round) {
+         int saver = 0;
+         ASSERT_TRUE(PollUntil([&] { return (saver = test.Saver(guardian)) != 0; }));
+         ASSERT_EQ(kill(saver, SIGKILL), 0);
+         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+         while (last == nullptr && std::chrono::steady_clock::now() < end) {
+           last = XOpenDisplay(test.server().name().c_str());
+         }
+       }
+       ASSERT_NE(last, nullptr) << "a new saver had the dead one's slot every time";
+       filler.push_back(last);
+       // No new saver can connect: the guardian tries again under its covers, then asks itself.
+       const bool asked = PollUntil([&] { return test.Prompting(); });
+       for (::Display* d : filler) XCloseDisplay(d);
+       ASSERT_TRUE(asked) << "no prompt of the guardian's with the server full";
      }},
     {"SigkillWhileTyping",
      [](Attacks& test, int guardian) { KillSaverOften(test, guardian, SIGKILL); }},
