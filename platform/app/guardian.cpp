@@ -28,6 +28,10 @@ using Word = GuardianLink::Word;
 // A start that fails is tried again after a pause that doubles from the first to the last.
 constexpr int kFirstPause = 50;  // milliseconds
 constexpr int kLongestPause = 3000;
+// The saver waits this long at most for the guardian to let go of the input before it locks.
+constexpr int kHandOverWait = 3000;  // milliseconds
+// The guardian's answer to Word::Ready, once its cover has let go of the input.
+constexpr char kHandedOver = 'H';
 // After this many failed starts in a row the guardian asks for the password itself.
 constexpr int kAskAfter = 4;
 // The guardian's lost connection is opened again for this long before it gives up.
@@ -94,7 +98,10 @@ Run Watch(const display::OpenRequest& request, pid_t child, int link,
       const bool ready = run.ready;
       const bool locked = run.locked;
       Heard(link, run);
-      if (run.ready && !ready) cover->HandOver();
+      if (run.ready && !ready) {
+        cover->HandOver();
+        send(link, &kHandedOver, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+      }
       if (run.locked && !locked) cover->Beneath();
     }
     if (!cover->Pump(link)) {
@@ -152,6 +159,22 @@ std::optional<std::string> Hold(const display::OpenRequest& request,
 void GuardianLink::Tell(Word word) const {
   const char byte = static_cast<char>(word);
   while (send(fd_, &byte, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+  }
+}
+
+void GuardianLink::Ready() const {
+  Tell(Word::Ready);
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kHandOverWait);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    pollfd answer{fd_, POLLIN, 0};
+    if (left <= 0 || poll(&answer, 1, static_cast<int>(left)) != 1) return;
+    // Packets of forwarded input are longer than the one byte of the answer.
+    char packet[64];
+    const ssize_t got = recv(fd_, packet, sizeof(packet), MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) return;
+    if (got == 1 && packet[0] == kHandedOver) return;
   }
 }
 

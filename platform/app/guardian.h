@@ -27,6 +27,10 @@ class GuardianLink {
   // The descriptor over which the guardian hands over the input.
   int fd() const { return fd_; }
   void Tell(Word word) const;
+  // Tells the guardian that the saver is about to lock, and waits (a few seconds at most) until
+  // the guardian has let go of whatever input its cover holds. What the guardian forwarded before
+  // that is dropped: nothing of the saver shows yet.
+  void Ready() const;
 
  private:
   int fd_;

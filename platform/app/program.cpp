@@ -18,7 +18,7 @@ namespace {
 // A protected saver holds the keyboard and the pointer before it shows anything, or does not run.
 BeforeSaver LockFirst(const GuardianLink* link) {
   return [link](display::Display& display) {
-    if (link != nullptr) link->Tell(GuardianLink::Word::Ready);
+    if (link != nullptr) link->Ready();
     std::string error;
     if (display.LockInput(error)) {
       if (link != nullptr) link->Tell(GuardianLink::Word::Locked);
