@@ -32,7 +32,7 @@ bool Activate(HWND hwnd) {
     s.appActive = true;
     SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
   }
-  table.RaiseTopLevel(hwnd);
+  RaiseTopLevel(hwnd);
   if (Window* w = table.Find(hwnd)) {
     w->active = true;
     w->frameDirty = true;
