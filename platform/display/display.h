@@ -31,7 +31,9 @@ struct InputEvent {
     MouseMove,   // x, y
     ButtonDown,  // button, x, y
     ButtonUp,    // button, x, y
-    FocusIn,     // the program's active window got the keyboard focus
+    FocusIn,     // the program got the keyboard focus; window: the window that someone else (the
+                 // user through a window manager, another program) gave it to, which becomes the
+                 // active one; 0: the program's active window has it
     FocusOut,    // another program took it
     KeysHeld,    // keys: the shift keys held as one of the program's windows gets the keyboard,
                  // which may have been elsewhere (a window manager's grab) when keys went up or

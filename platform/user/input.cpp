@@ -153,7 +153,7 @@ void DeliverInput(const display::InputEvent& e) {
       DeliverMouse(e);
       break;
     case Kind::FocusIn:
-      ApplicationFocus(true);
+      FocusGiven(HWND(static_cast<WORD>(e.window)));
       break;
     case Kind::FocusOut:
       ApplicationFocus(false);
