@@ -125,6 +125,105 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EscGivesCancel", {Plain(VK_ESCAPE, 0x1B)}, 0, {{IDCANCEL, kClicked}}, IDCANCEL}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
+// A shift key went down in the dialog and up while the keyboard was elsewhere (in a window
+// manager's grab), or was held as the keyboard came: the display says what is held when the
+// keyboard comes back, and the next key goes by that.
+struct ComingBackCase {
+  const char* name;
+  WORD downBefore;  // a shift key that went down in the dialog, and never up there; 0: none
+  platform::display::KeyState held;  // as the keyboard came back
+  Stroke key;
+  int focus;  // the control with the focus afterwards; 0: the dialog ended
+  std::vector<Command> commands;
+  int result;
+  std::string typed;  // what the name field holds
+};
+
+void PrintTo(const ComingBackCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyboardComesBack : public testing::TestWithParam<ComingBackCase> {};
+
+TEST_P(KeyboardComesBack, KeysGoByWhatIsHeld) {
+  const ComingBackCase& c = GetParam();
+  DialogRun run(Form());
+  run.Then([&] {
+    if (c.downBefore != 0)
+      run.Display().Inject(scripted_input::KeyEvent(Kind::KeyDown, c.downBefore));
+    run.Display().Inject({.kind = Kind::KeysHeld, .keys = c.held});
+  });
+  if (c.key.modifier != 0) {
+    run.KeyWith(c.key.modifier, c.key.vk, c.key.ch);
+  } else {
+    run.Key(c.key.vk, c.key.ch);
+  }
+  int focus = -1;
+  char typed[16] = "";
+  run.Then([&] {
+    focus = run.FocusId();
+    GetDlgItemText(run.dialog(), kName, typed, sizeof(typed));
+    EndDialog(run.dialog(), kStillRunning);
+  });
+  EXPECT_EQ(run.Run(), c.result);
+  if (c.focus != 0) {
+    EXPECT_EQ(focus, c.focus);
+    EXPECT_EQ(typed, c.typed);
+  }
+  EXPECT_EQ(run.Clicks(), c.commands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, KeyboardComesBack,
+                         testing::Values(ComingBackCase{"AltLetGoElsewhereEscIsCancel",
+                                                        VK_MENU,
+                                                        {},
+                                                        Plain(VK_ESCAPE, 0x1B),
+                                                        0,
+                                                        {{IDCANCEL, BN_CLICKED}},
+                                                        IDCANCEL,
+                                                        ""},
+                                         ComingBackCase{"AltLetGoElsewhereLetterIsTyped",
+                                                        VK_MENU,
+                                                        {},
+                                                        Plain('H', 'h'),
+                                                        kName,
+                                                        {},
+                                                        kStillRunning,
+                                                        "h"},
+                                         ComingBackCase{"CtrlLetGoElsewhereEscIsCancel",
+                                                        VK_CONTROL,
+                                                        {},
+                                                        Plain(VK_ESCAPE, 0x1B),
+                                                        0,
+                                                        {{IDCANCEL, BN_CLICKED}},
+                                                        IDCANCEL,
+                                                        ""},
+                                         ComingBackCase{"ShiftLetGoElsewhereTabGoesForward",
+                                                        VK_SHIFT,
+                                                        {},
+                                                        kTab,
+                                                        kRemember,
+                                                        {},
+                                                        kStillRunning,
+                                                        ""},
+                                         ComingBackCase{"AltHeldAsItComesLetterIsAMnemonic",
+                                                        0,
+                                                        {.alt = true},
+                                                        Plain('H', 'h'),
+                                                        kName,
+                                                        {{kHelp, BN_CLICKED}},
+                                                        kStillRunning,
+                                                        ""},
+                                         ComingBackCase{"ShiftHeldAsItComesTabGoesBack",
+                                                        0,
+                                                        {.shift = true},
+                                                        kTab,
+                                                        kHelp,
+                                                        {},
+                                                        kStillRunning,
+                                                        ""}),
+                         [](const testing::TestParamInfo<ComingBackCase>& info) {
+                           return info.param.name;
+                         });
+
 TEST(DialogKeys, CtrlEscIsNotCancel) {
   DialogRun run(Form());
   run.KeyWith(VK_CONTROL, VK_ESCAPE, 0x1B);

@@ -2,7 +2,9 @@
 // typed with xdotool while the pointer rests on the desktop, so that keys go where the X focus
 // is: a new dialog has the focus, the keyboard comes back to the owner whenever a secondary
 // window closes, clicks land where the controls are drawn, also after the manager moved the
-// dialog, and a window manager's close is the dialog's Cancel.
+// dialog, a window manager's close is the dialog's Cancel, and the keyboard and the active window
+// follow what the window manager does: keys let go during its grab are up, and a window that it
+// activates is the one that the keys reach.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,12 +13,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "program_on_x.h"
+#include "stored_password.h"
 
 namespace {
 
+using test_support::StoredForm;
 using x11test::ChildProcess;
 using x11test::kDialogClass;
 using x11test::Outcome;
@@ -292,6 +297,197 @@ INSTANTIATE_TEST_SUITE_P(
                                    int y) { return test.MoveWindow(test.FrameOf(client), x, y); }},
         Move{"the client asking", [](ConfigurationOnX& test, Window client, int x,
                                      int y) { return test.MoveWindow(client, x, y); }}),
+    [](const auto& info) { return Alphanumeric(info.param.name); });
+
+// How the keyboard leaves the dialog with the focus while Alt is held, and comes back after Alt
+// went up elsewhere: the dialog never sees Alt go up.
+struct AltLetGoElsewhere {
+  const char* name;
+  Manager manager;
+  std::function<void(class KeysAfterTheManager&, Window dialog)> awayAndBack;
+};
+
+void PrintTo(const AltLetGoElsewhere& way, std::ostream* out) { *out << way.name; }
+
+class KeysAfterTheManager : public ConfigurationOnX,
+                            public ::testing::WithParamInterface<AltLetGoElsewhere> {
+ public:
+  // The windows on the screen now.
+  std::set<Window> OnScreen() {
+    std::set<Window> ids;
+    for (const TopWindow& w : server().MappedWindows()) ids.insert(w.id);
+    return ids;
+  }
+  // Whether the screen shows a window that was not among `before`: the manager's popup or menu.
+  bool ShowsMoreThan(const std::set<Window>& before) {
+    for (Window id : OnScreen()) {
+      if (!before.contains(id)) return true;
+    }
+    return false;
+  }
+
+  // Alt goes down in the dialog, the manager takes the keyboard for `key` and shows a popup or
+  // a menu, and Alt goes up while it holds the keyboard.
+  void AltWithTheManager(const std::string& key) {
+    const std::set<Window> before = OnScreen();
+    ASSERT_TRUE(Xdotool({"keydown", "alt"}));
+    ASSERT_TRUE(Keys({key}));
+    ASSERT_TRUE(PollUntil([&] { return ShowsMoreThan(before); })) << "openbox shows nothing";
+    ASSERT_TRUE(Xdotool({"keyup", "alt"}));
+  }
+  // Openbox's Alt+Tab to the window that had the focus before, and from there back.
+  void AltTabAwayAndBack(Window dialog) {
+    ASSERT_NO_FATAL_FAILURE(AltWithTheManager("Tab"));
+    ASSERT_TRUE(PollUntil([&] { return server().Focus() != dialog; })) << "Alt+Tab went nowhere";
+    ASSERT_NO_FATAL_FAILURE(AltWithTheManager("Tab"));
+    ASSERT_TRUE(FocusOn(dialog)) << "Alt+Tab did not come back";
+  }
+  // Openbox's window menu, opened with Alt+Space and closed with Escape.
+  void WindowMenu() {
+    const std::set<Window> before = OnScreen();
+    ASSERT_NO_FATAL_FAILURE(AltWithTheManager("space"));
+    ASSERT_TRUE(Keys({"Escape"}));
+    ASSERT_TRUE(PollUntil([&] { return !ShowsMoreThan(before); })) << "the menu stays open";
+  }
+  // Another program takes the focus while Alt is held, Alt goes up there, and the dialog is
+  // given the focus back.
+  void AnotherProgramMeanwhile(Window dialog) {
+    ASSERT_TRUE(Xdotool({"keydown", "alt"}));
+    {
+      x11test::KeySpy spy(server().name());
+      ASSERT_TRUE(spy.Focused());
+      ASSERT_TRUE(Xdotool({"keyup", "alt"}));
+      ASSERT_TRUE(PollUntil([&] { return spy.Keys() > 0; })) << "Alt did not go up elsewhere";
+    }
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(dialog)}));
+    ASSERT_TRUE(FocusOn(dialog));
+  }
+};
+
+// A password with the letter of the Help button's mnemonic is typed into its fields; Escape is
+// the configuration dialog's Cancel.
+TEST_P(KeysAfterTheManager, TypeLettersAndEscapeEndsTheDialog) {
+  Manage(GetParam().manager);
+  if (HasFatalFailure()) return;
+  // Another program's window, for Alt+Tab to go to.
+  auto other = StartTool("xmessage", {"xmessage", "Nebenan"});
+  ASSERT_TRUE(WindowsShown("Xmessage", 1));
+  auto config = Start("/c");
+  ASSERT_TRUE(WindowsShown(kDialogClass, 1));
+  const Window configuration = Shown(kDialogClass)[0].id;
+  ASSERT_TRUE(ParkPointer());
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(configuration)}));
+  ASSERT_TRUE(FocusOn(configuration)) << "the configuration dialog has not the focus";
+  ASSERT_TRUE(Keys({"alt+w", "alt+k"}));
+  ASSERT_TRUE(WindowsShown(kDialogClass, 2)) << "no change-password dialog";
+  const std::optional<TopWindow> changePassword = ShownBesides(kDialogClass, {configuration});
+  ASSERT_TRUE(changePassword);
+  ASSERT_TRUE(FocusOn(changePassword->id)) << "the change-password dialog has not the focus";
+
+  GetParam().awayAndBack(*this, changePassword->id);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Type("Geheim"));
+  ASSERT_TRUE(Keys({"Tab"}));
+  ASSERT_TRUE(Type("geheim"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WindowsShown(kDialogClass, 1)) << "the password was not typed";
+  EXPECT_TRUE(Shown(kHelpClass).empty()) << "a letter was taken for a mnemonic";
+  ASSERT_TRUE(FocusOn(configuration));
+  EXPECT_EQ(IniValue("Password"), StoredForm("GEHEIM")) << Ini();
+
+  GetParam().awayAndBack(*this, configuration);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Keys({"Escape"}));
+  EXPECT_EQ(Outcome(config->Wait()), "exit status 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, KeysAfterTheManager,
+    ::testing::Values(AltLetGoElsewhere{"Openbox Alt+Tab away and back", Manager::kOpenbox,
+                                        [](KeysAfterTheManager& test, Window dialog) {
+                                          test.AltTabAwayAndBack(dialog);
+                                        }},
+                      AltLetGoElsewhere{
+                          "Openbox window menu", Manager::kOpenbox,
+                          [](KeysAfterTheManager& test, Window) { test.WindowMenu(); }},
+                      AltLetGoElsewhere{"Openbox another program meanwhile", Manager::kOpenbox,
+                                        [](KeysAfterTheManager& test, Window dialog) {
+                                          test.AnotherProgramMeanwhile(dialog);
+                                        }},
+                      AltLetGoElsewhere{"No manager another program meanwhile", Manager::kNone,
+                                        [](KeysAfterTheManager& test, Window dialog) {
+                                          test.AnotherProgramMeanwhile(dialog);
+                                        }}),
+    [](const auto& info) { return Alphanumeric(info.param.name); });
+
+// How the user, or another program, activates a window of the program.
+struct Activation {
+  const char* name;
+  Manager manager;
+  std::vector<std::string> argv;  // the window's id follows
+};
+
+void PrintTo(const Activation& a, std::ostream* out) { *out << a.name; }
+
+class ActivatedFromOutside : public ConfigurationOnX,
+                             public ::testing::WithParamInterface<Activation> {};
+
+// With the help window in front of the change-password dialog, the dialog is activated from
+// outside: its caption is drawn active, and Escape then ends it (and with it the help), instead
+// of closing the help window.
+TEST_P(ActivatedFromOutside, TheActivatedWindowTakesTheKeys) {
+  const Activation& activation = GetParam();
+  ASSERT_FALSE(x11test::FindTool(activation.argv[0]).empty())
+      << activation.argv[0] << " is not installed (Debian package " << activation.argv[0] << ")";
+  Manage(activation.manager);
+  if (HasFatalFailure()) return;
+  auto config = Start("/c");
+  ASSERT_TRUE(WindowsShown(kDialogClass, 1));
+  const Window configuration = Shown(kDialogClass)[0].id;
+  ASSERT_TRUE(ParkPointer());
+  ASSERT_TRUE(FocusOn(configuration)) << "the configuration dialog has not the focus";
+  ASSERT_TRUE(Keys({"alt+w", "alt+k"}));
+  ASSERT_TRUE(WindowsShown(kDialogClass, 2)) << "no change-password dialog";
+  const std::optional<TopWindow> changePassword = ShownBesides(kDialogClass, {configuration});
+  ASSERT_TRUE(changePassword);
+  ASSERT_TRUE(FocusOn(changePassword->id)) << "the change-password dialog has not the focus";
+  ASSERT_TRUE(Keys({"alt+h"}));
+  ASSERT_TRUE(WindowsShown(kHelpClass, 1)) << "no help window";
+  const TopWindow help = Shown(kHelpClass)[0];
+  ASSERT_TRUE(FocusOn(help.id)) << "the help window has not the focus";
+
+  std::vector<std::string> argv = activation.argv;
+  argv.push_back(std::to_string(changePassword->id));
+  ASSERT_TRUE(RunTool(argv));
+  ASSERT_TRUE(FocusOn(changePassword->id));
+  // The captions: the dialog's drawn active, the help window's inactive.
+  constexpr std::uint32_t kActiveCaption = 0x000080;
+  const auto captionOf = [&](const TopWindow& w) {
+    return server().Shoot().At(w.x + w.width - 8, w.y + 8);
+  };
+  EXPECT_TRUE(PollUntil([&] {
+    return captionOf(*changePassword) == kActiveCaption && captionOf(help) != kActiveCaption;
+  })) << "captions: "
+      << std::hex << captionOf(*changePassword) << ", " << captionOf(help);
+
+  // The dialog's Cancel quits the help it started.
+  ASSERT_TRUE(Keys({"Escape"}));
+  ASSERT_TRUE(WindowsShown(kDialogClass, 1)) << "Escape did not end the change-password dialog";
+  EXPECT_TRUE(WindowsShown(kHelpClass, 0));
+  ASSERT_TRUE(FocusOn(configuration));
+  ASSERT_TRUE(Keys({"Escape"}));
+  EXPECT_EQ(Outcome(config->Wait()), "exit status 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ActivatedFromOutside,
+    ::testing::Values(Activation{"Openbox wmctrl", Manager::kOpenbox, {"wmctrl", "-i", "-a"}},
+                      Activation{"Openbox xdotool windowactivate",
+                                 Manager::kOpenbox,
+                                 {"xdotool", "windowactivate", "--sync"}},
+                      Activation{"No manager xdotool windowfocus",
+                                 Manager::kNone,
+                                 {"xdotool", "windowfocus", "--sync"}}),
     [](const auto& info) { return Alphanumeric(info.param.name); });
 
 }  // namespace

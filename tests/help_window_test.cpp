@@ -405,6 +405,83 @@ TEST_F(HelpWindowTest, TheDialogGoesOnBesideIt) {
   EXPECT_NE(s_.ReadIni().find("PWProtected=0"), std::string::npos);
 }
 
+// The user, through a window manager, gives the keyboard to one of the windows while the help
+// window is in front of the change-password dialog: the display names that window, which
+// becomes the active one, in front with all of it drawn and its caption drawn active, and the
+// next Escape is its own. The change-password dialog's Cancel quits the help that it started.
+struct ActivationCase {
+  const char* name;
+  const char* given;   // the caption of the window given the keyboard; nullptr: none named
+  const char* active;  // the caption of the window active then
+  bool changePasswordAfterEscape;  // whether the change-password dialog is still open then
+};
+
+void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
+
+class GivenTheKeyboard : public HelpWindowTest,
+                         public testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(GivenTheKeyboard, TheWindowActivatedTakesTheNextEscape) {
+  const ActivationCase& c = GetParam();
+  InstallShippedFile();
+  constexpr std::uint32_t kActiveCaption = 0x000080;
+  constexpr char kChangePassword[] = "Kennwort\xE4nderung";
+  const auto titled = [&](const char* caption) {
+    return dialog_test::WindowTitled(s_.Display(), caption);
+  };
+  const auto captionColour = [&](HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return s_.Pixel(r.left + 30, r.top + 8);
+  };
+  std::vector<std::uint32_t> shown;
+  steps_.KeyWith(VK_MENU, 'W', 'w')
+      .KeyWith(VK_MENU, 'K', 'k')
+      .KeyWith(VK_MENU, 'H', 'h')
+      .Then([&] {
+        ASSERT_TRUE(Help());
+        ASSERT_EQ(GetActiveWindow(), Help());
+        s_.Display().Inject({.kind = platform::display::InputEvent::Kind::FocusOut});
+        s_.Display().Inject({.kind = platform::display::InputEvent::Kind::FocusIn,
+                             .window = c.given != nullptr ? titled(c.given).value : WORD{0}});
+      })
+      .Then([&] {
+        const HWND active = titled(c.active);
+        ASSERT_TRUE(active);
+        EXPECT_EQ(GetActiveWindow(), active);
+        EXPECT_TRUE(GetFocus() == active || GetParent(GetFocus()) == active);
+        EXPECT_EQ(captionColour(active), kActiveCaption);
+        for (HWND other : {titled("Quarbel"), titled(kChangePassword), Help()}) {
+          if (other != active) {
+            EXPECT_EQ(captionColour(other), kWhite) << TextOf(other);
+          }
+        }
+        // What it shows is what it draws when asked to draw itself again.
+        shown = ScreenPixels(s_.Display(), ClientOnScreen(active));
+        InvalidateRect(active, nullptr, TRUE);
+      })
+      .Then([&] {
+        EXPECT_EQ(ScreenPixels(s_.Display(), ClientOnScreen(titled(c.active))), shown)
+            << "what came into view was not drawn";
+        scripted_input::Key(s_.Display(), VK_ESCAPE);
+      })
+      .Then([&] {
+        EXPECT_FALSE(Help());
+        EXPECT_EQ(titled(kChangePassword) != HWND(), c.changePasswordAfterEscape);
+      });
+  EXPECT_EQ(Run(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, GivenTheKeyboard,
+    testing::Values(ActivationCase{"TheChangePasswordDialog", "Kennwort\xE4nderung",
+                                   "Kennwort\xE4nderung", false},
+                    // The configuration dialog takes no input while the change-password dialog
+                    // runs: that dialog is activated instead.
+                    ActivationCase{"TheDisabledOwner", "Quarbel", "Kennwort\xE4nderung", false},
+                    ActivationCase{"NoneNamed", nullptr, "Quarbel-Hilfe", true}),
+    case_name::CaseName());
+
 // A file whose contents lead to the topic by a jump.
 constexpr char kJumpingFile[] =
     ":title Spr\xFCnge\n:topic 1 Inhalt\nZum Thema:\n:jump 9000 Das Thema\n"

@@ -15,6 +15,13 @@
 
 namespace platform::display {
 
+// Shift states as the backend last saw them.
+struct KeyState {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+
 // One input event, already in Windows terms: virtual-key codes, screen coordinates, and the
 // Windows ANSI character that a key produces.
 struct InputEvent {
@@ -24,8 +31,13 @@ struct InputEvent {
     MouseMove,   // x, y
     ButtonDown,  // button, x, y
     ButtonUp,    // button, x, y
-    FocusIn,     // the program's active window got the keyboard focus
+    FocusIn,     // the program got the keyboard focus; window: the window that someone else (the
+                 // user through a window manager, another program) gave it to, which becomes the
+                 // active one; 0: the program's active window has it
     FocusOut,    // another program took it
+    KeysHeld,    // keys: the shift keys held as one of the program's windows gets the keyboard,
+                 // which may have been elsewhere (a window manager's grab) when keys went up or
+                 // down; any other key is up
     Moved,       // x, y: where the window's top-left corner now stands, moved by someone else
     Close,       // the window manager asks the window to close
   };
@@ -37,13 +49,7 @@ struct InputEvent {
   int x = 0;
   int y = 0;
   std::uint32_t window = 0;  // the top-level window that the event is for; 0 when not known
-};
-
-// Shift states as the backend last saw them.
-struct KeyState {
-  bool shift = false;
-  bool control = false;
-  bool alt = false;
+  KeyState keys = {};
 };
 
 // What the backend needs to know of a top-level window.

@@ -9,6 +9,32 @@ namespace {
 
 FocusState& State() { return UserState::Current().focus; }
 
+bool OwnedBy(const Window& w, HWND owner) {
+  const WindowTable& table = WindowTable::Get();
+  for (const Window* up = table.Find(w.owner); up != nullptr; up = table.Find(up->owner)) {
+    if (up->hwnd == owner) return true;
+  }
+  return false;
+}
+
+// The window that activating `hwnd` from outside activates: its top-level window, or while
+// that one takes no input, the topmost window that it owns and that does; 0 when there is none.
+HWND TakerOfActivation(HWND hwnd) {
+  const WindowTable& table = WindowTable::Get();
+  const HWND top = TopLevelOf(hwnd);
+  const Window* w = table.Find(top);
+  if (w == nullptr || !w->Visible() || w->destroying) return HWND();
+  if (w->Enabled()) return top;
+  const auto& tops = table.TopLevels();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    const Window* o = table.Find(*it);
+    if (o != nullptr && o->Visible() && o->Enabled() && !o->destroying && OwnedBy(*o, top)) {
+      return *it;
+    }
+  }
+  return HWND();
+}
+
 }  // namespace
 
 bool Activate(HWND hwnd) {
@@ -32,7 +58,7 @@ bool Activate(HWND hwnd) {
     s.appActive = true;
     SendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
   }
-  table.RaiseTopLevel(hwnd);
+  RaiseTopLevel(hwnd);
   if (Window* w = table.Find(hwnd)) {
     w->active = true;
     w->frameDirty = true;
@@ -59,6 +85,12 @@ void ApplicationFocus(bool gained) {
     SendMessage(s.active, WM_NCACTIVATE, TRUE, 0);
     SendMessage(s.active, WM_ACTIVATE, WA_ACTIVE, 0);
   }
+}
+
+void FocusGiven(HWND hwnd) {
+  const HWND taker = hwnd ? TakerOfActivation(hwnd) : HWND();
+  if (taker && taker != State().active) Activate(taker);
+  ApplicationFocus(true);
 }
 
 void WindowGoing(HWND hwnd, bool activateNext) {

@@ -40,6 +40,20 @@ void TrackModifier(WPARAM vk, bool down) {
 
 std::array<bool, 256>& KeysTaken() { return UserState::Current().input.keysTaken; }
 
+constexpr WPARAM kShiftHeld = 1;
+constexpr WPARAM kControlHeld = 2;
+constexpr WPARAM kAltHeld = 4;
+
+// What went up or down while the keyboard was elsewhere never came as a key: the state starts
+// again from what the display says is held, for the keys delivered from now on at once, and for
+// the key messages taken from the queue once those before are.
+void KeysHeldNow(const display::KeyState& keys) {
+  Modifiers() = keys;
+  const WPARAM held =
+      (keys.shift ? kShiftHeld : 0) | (keys.control ? kControlHeld : 0) | (keys.alt ? kAltHeld : 0);
+  MessageQueue::Get().PostInput(MSG{HWND(), kKeysHeldMark, held, 0, MessageQueue::Get().Now(), {}});
+}
+
 void DeliverKey(const display::InputEvent& e, bool down) {
   const display::KeyState keys = Modifiers();
   TrackModifier(e.vk, down);
@@ -145,10 +159,13 @@ void DeliverInput(const display::InputEvent& e) {
       DeliverMouse(e);
       break;
     case Kind::FocusIn:
-      ApplicationFocus(true);
+      FocusGiven(HWND(static_cast<WORD>(e.window)));
       break;
     case Kind::FocusOut:
       ApplicationFocus(false);
+      break;
+    case Kind::KeysHeld:
+      KeysHeldNow(e.keys);
       break;
     case Kind::Moved:
       MovedOnDisplay(HWND(static_cast<WORD>(e.window)), e.x, e.y);
@@ -186,6 +203,12 @@ HWND KeyboardTarget() {
 }
 
 void NoteKeyTaken(const MSG& msg) {
+  if (msg.message == kKeysHeldMark) {
+    KeysTaken().fill(false);
+    KeysTaken()[VK_SHIFT] = (msg.wParam & kShiftHeld) != 0;
+    KeysTaken()[VK_CONTROL] = (msg.wParam & kControlHeld) != 0;
+    KeysTaken()[VK_MENU] = (msg.wParam & kAltHeld) != 0;
+  }
   if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
     KeysTaken()[msg.wParam & 0xFF] = true;
   if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) KeysTaken()[msg.wParam & 0xFF] = false;

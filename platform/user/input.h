@@ -49,7 +49,11 @@ inline bool IsKeyMessage(UINT message) { return message >= WM_KEYDOWN && message
 // one when they are taken, since the keys before them may have moved the focus.
 HWND KeyboardTarget();
 
-// A key message has been taken from the queue: the key state follows it.
+// Where the display said which shift keys are held, the input holds this mark, which the program
+// never gets: once the input before it has been taken, the key state is what it says.
+constexpr UINT kKeysHeldMark = 0x03FF;
+
+// A key message, or the mark, has been taken from the queue: the key state follows it.
 void NoteKeyTaken(const MSG& msg);
 // Whether the key was down as of the last key message taken from the queue, as GetKeyState
 // tells it.

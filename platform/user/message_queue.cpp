@@ -88,6 +88,15 @@ bool MessageQueue::TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT 
 
 bool MessageQueue::TakeInput(MSG& msg, HWND filter, UINT first, UINT last) {
   for (auto it = input_.begin(); it != input_.end();) {
+    if (it->message == kKeysHeldMark) {
+      if (it != input_.begin()) {
+        ++it;
+        continue;
+      }
+      NoteKeyTaken(*it);
+      it = input_.erase(it);
+      continue;
+    }
     if (IsKeyMessage(it->message) && !it->hwnd) {
       it->hwnd = KeyboardTarget();
       if (!it->hwnd) {

@@ -139,6 +139,8 @@ HWND TopLevelOf(HWND hwnd);
 // Whether the window is `ancestor` or one of its child windows, at any depth.
 bool IsWithin(HWND hwnd, HWND ancestor);
 
+// Puts a top-level window above the others; what of it comes into view is drawn again.
+void RaiseTopLevel(HWND hwnd);
 // Tells the display what became of a top-level window: where it is, its title, whether it shows.
 void TellDisplay(const Window& w);
 // Someone other than the program (a window manager) moved a top-level window on the display: its

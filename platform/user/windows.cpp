@@ -104,6 +104,18 @@ void SendMove(HWND hwnd) {
 
 }  // namespace
 
+void RaiseTopLevel(HWND hwnd) {
+  WindowTable& table = WindowTable::Get();
+  Window* w = table.Find(hwnd);
+  if (w == nullptr || w->Child()) return;
+  const Region before = w->Visible() ? Covered(*w) : Region();
+  table.RaiseTopLevel(hwnd);
+  if (!w->Visible()) return;
+  Region now = Covered(*w);
+  for (const Rect& r : before.Rects()) now = now.Subtract(r);
+  table.InvalidateScreen(now);
+}
+
 void MovedOnDisplay(HWND hwnd, int x, int y) {
   Window* w = WindowTable::Get().Find(hwnd);
   if (w == nullptr || w->Child() || (w->rect.left == x && w->rect.top == y)) return;

@@ -2,6 +2,9 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace platform::display::x11 {
 namespace {
 
@@ -56,6 +59,8 @@ void TakeFocus(XConnection& connection, const XWindow& window, Time userTime, Wi
 
 void FocusTracker::Focus(const XWindow& window) {
   wanted_ = window.state().id;
+  std::erase(asked_, wanted_);
+  asked_.push_back(wanted_);
   if (window.viewable()) TakeFocus(connection_, window, userTime_, focused_);
 }
 
@@ -69,6 +74,8 @@ void FocusTracker::Destroyed(const XWindow& window) {
     focusedId_ = 0;
   }
   if (reported_ == window.state().id) reported_ = 0;
+  if (chosen_ == window.state().id) chosen_ = 0;
+  std::erase(asked_, window.state().id);
   Hidden(window.state().id);
 }
 
@@ -94,6 +101,12 @@ void FocusTracker::Changed(const XFocusChangeEvent& focus, const XWindow& window
     focused_ = window.xid();
     focusedId_ = window.state().id;
     if (focusedId_ == wanted_) wanted_ = 0;
+    if (!asked_.empty() && asked_.back() == focusedId_) {
+      asked_.clear();
+      chosen_ = 0;
+    } else if (std::find(asked_.begin(), asked_.end(), focusedId_) == asked_.end()) {
+      chosen_ = focusedId_;
+    }
   } else if (focused_ == window.xid()) {
     focused_ = None;
     focusedId_ = 0;
@@ -102,12 +115,14 @@ void FocusTracker::Changed(const XFocusChangeEvent& focus, const XWindow& window
 
 std::optional<InputEvent> FocusTracker::Report() {
   const std::uint32_t now = focusedId_;
-  if ((now != 0) == (reported_ != 0)) {
+  // Chosen by someone else, unless the focus has left it again since.
+  const std::uint32_t chosen = std::exchange(chosen_, 0) == now ? now : 0;
+  if ((now != 0) == (reported_ != 0) && chosen == 0) {
     if (now != 0) reported_ = now;
     return std::nullopt;
   }
   const InputEvent event{.kind = now != 0 ? kFocusGained : kFocusLost,
-                         .window = now != 0 ? now : reported_};
+                         .window = now != 0 ? chosen : reported_};
   reported_ = now;
   return event;
 }

@@ -1,5 +1,7 @@
 #include "display/x11/input_translation.h"
 
+#include <X11/XKBlib.h>
+
 #include <array>
 
 #include "display/xkb/keymap.h"
@@ -57,6 +59,31 @@ std::optional<InputEvent> InputTranslation::Button(const XButtonEvent& button) {
 InputEvent InputTranslation::Motion(const XMotionEvent& motion) {
   TrackModifiers(motion.state);
   return {.kind = InputEvent::Kind::MouseMove};
+}
+
+InputEvent InputTranslation::Keymap(const XKeymapEvent& keymap) {
+  keys_ = {};
+  for (unsigned code = 0; code < keysDown_.size(); ++code) {
+    keysDown_[code] = (keymap.key_vector[code / 8] & (1 << (code % 8))) != 0;
+    if (!keysDown_[code]) continue;
+    switch (XkbKeycodeToKeysym(keymap.display, static_cast<KeyCode>(code), 0, 0)) {
+      case XK_Shift_L:
+      case XK_Shift_R:
+        keys_.shift = true;
+        break;
+      case XK_Control_L:
+      case XK_Control_R:
+        keys_.control = true;
+        break;
+      case XK_Alt_L:
+      case XK_Alt_R:
+      case XK_Meta_L:
+      case XK_Meta_R:
+        keys_.alt = true;
+        break;
+    }
+  }
+  return {.kind = InputEvent::Kind::KeysHeld, .keys = keys_};
 }
 
 void InputTranslation::TrackModifiers(unsigned state) {

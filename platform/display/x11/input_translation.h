@@ -18,6 +18,10 @@ class InputTranslation {
   // The left, right or middle button pressed or released; nullopt for the others (the wheel's).
   std::optional<InputEvent> Button(const XButtonEvent& button);
   InputEvent Motion(const XMotionEvent& motion);
+  // The keys held as one of the program's windows gets the keyboard (KeymapNotify, which
+  // follows FocusIn): while the keyboard was elsewhere, keys may have gone up or down without
+  // an event here. KeysHeld, with the shift states that this leaves.
+  InputEvent Keymap(const XKeymapEvent& keymap);
 
   // The shift states as the last event left them.
   KeyState keys() const { return keys_; }

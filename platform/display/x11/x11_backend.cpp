@@ -233,6 +233,10 @@ void X11Backend::Handle(XEvent& event) {
         focus_.Changed(event.xfocus, *window);
       }
       break;
+    case KeymapNotify:
+      // It names no window: it follows a FocusIn, which only the program's windows ask for.
+      Queue(input_.Keymap(event.xkeymap));
+      break;
     case Expose:
       if (const XWindow* window = windows_.FindX(event.xexpose.window)) {
         const XExposeEvent& e = event.xexpose;

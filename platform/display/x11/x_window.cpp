@@ -13,7 +13,7 @@ namespace {
 
 constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | ExposureMask | StructureNotifyMask |
-                            FocusChangeMask | PropertyChangeMask;
+                            FocusChangeMask | KeymapStateMask | PropertyChangeMask;
 
 // The X protocol has no windows without area.
 unsigned Extent(int pixels) { return static_cast<unsigned>(std::max(pixels, 1)); }
