@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 
 using x11test::ChildProcess;
 using x11test::FindTool;
+using x11test::Hex;
 using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::ReadFile;
@@ -39,12 +40,6 @@ using x11test::StandInDaemon;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-
-std::string Hex(Window window) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "0x%lx", window);
-  return text;
-}
 
 // The picture that slides in where a locker keeps the desktop from its savers.
 std::uint32_t Builtin(int x, int y) {

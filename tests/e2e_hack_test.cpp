@@ -19,6 +19,7 @@
 namespace {
 
 using x11test::ChildProcess;
+using x11test::Hex;
 using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::Screenshot;
@@ -26,12 +27,6 @@ using x11test::StandInDaemon;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-
-std::string Hex(Window window) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "0x%lx", window);
-  return text;
-}
 
 class HackOnX : public x11test::ProgramOnX {
  protected:

@@ -2,7 +2,15 @@
 
 #include <X11/Xatom.h>
 
+#include <cstdio>
+
 namespace x11test {
+
+std::string Hex(Window window) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "0x%lx", window);
+  return text;
+}
 
 StandInDaemon::StandInDaemon(const std::string& display, int x, int y, int width, int height,
                              bool grab) {

@@ -9,6 +9,10 @@
 
 namespace x11test {
 
+// A window's id as xscreensaver writes it into XSCREENSAVER_WINDOW and --window-id: "0x..." in
+// hexadecimal.
+std::string Hex(Window window);
+
 class StandInDaemon {
  public:
   // `grab`: whether it holds the keyboard and the pointer.
