@@ -39,9 +39,20 @@ constexpr Point kCancelButton{237, 192};
 constexpr Point kProtectedBox{28, 246};
 constexpr Point kSetPasswordButton{222, 246};
 
-enum class Manager { kNone, kOpenbox };
+// twm knows neither the extended hints nor Motif's: the program's windows go without it.
+enum class Manager { kNone, kOpenbox, kTwm };
 
-std::string NameOf(Manager manager) { return manager == Manager::kNone ? "NoManager" : "Openbox"; }
+std::string NameOf(Manager manager) {
+  switch (manager) {
+    case Manager::kNone:
+      return "NoManager";
+    case Manager::kOpenbox:
+      return "Openbox";
+    case Manager::kTwm:
+      return "Twm";
+  }
+  return "";
+}
 
 void PrintTo(Manager manager, std::ostream* out) { *out << NameOf(manager); }
 
@@ -59,6 +70,7 @@ class ConfigurationOnX : public x11test::ProgramOnX {
   // Starts the window manager on the test's server and waits until it is ready for windows.
   void Manage(Manager manager) {
     if (manager == Manager::kOpenbox) ProgramOnX::Manage();
+    if (manager == Manager::kTwm) ManageWithTwm();
   }
 
   // The program's window of the class that is not among `others`.
@@ -197,7 +209,8 @@ std::vector<SecondaryWindow> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, KeyboardAfter,
-                         ::testing::Combine(::testing::Values(Manager::kNone, Manager::kOpenbox),
+                         ::testing::Combine(::testing::Values(Manager::kNone, Manager::kOpenbox,
+                                                              Manager::kTwm),
                                             ::testing::ValuesIn(Cases())),
                          [](const auto& info) {
                            return NameOf(std::get<Manager>(info.param)) + "_" +
@@ -241,8 +254,30 @@ TEST_P(UnderManager, TheManagersCloseIsCancel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, UnderManager,
-                         ::testing::Values(Manager::kNone, Manager::kOpenbox),
+                         ::testing::Values(Manager::kNone, Manager::kOpenbox, Manager::kTwm),
                          [](const auto& info) { return NameOf(info.param); });
+
+// twm would put a title bar of its own above the dialog's caption: the dialog goes without it,
+// where the program put it, and still takes the keys and the clicks.
+TEST_F(ConfigurationOnX, UnderTwmTheDialogHasNoFrameOfTheManagers) {
+  auto alone = Start("/c");
+  ASSERT_TRUE(WindowsShown(kDialogClass, 1));
+  const TopWindow unmanaged = Shown(kDialogClass)[0];
+  ASSERT_TRUE(Keys({"Escape"}));
+  ASSERT_EQ(Outcome(alone->Wait()), "exit status 1");
+
+  Manage(Manager::kTwm);
+  if (HasFatalFailure()) return;
+  auto config = Start("/c");
+  ASSERT_TRUE(WindowsShown(kDialogClass, 1));
+  const TopWindow dialog = Shown(kDialogClass)[0];
+  EXPECT_EQ(FrameOf(dialog.id), dialog.id) << "twm put the dialog into a frame";
+  EXPECT_EQ(std::make_pair(dialog.x, dialog.y), std::make_pair(unmanaged.x, unmanaged.y));
+  ASSERT_TRUE(ParkPointer());
+  ASSERT_TRUE(FocusOn(dialog.id)) << "the configuration dialog has not the focus";
+  ASSERT_TRUE(Click(dialog, kCancelButton));
+  EXPECT_EQ(Outcome(config->Wait()), "exit status 1");
+}
 
 TEST_F(ConfigurationOnX, OpenboxsAltF4IsCancel) {
   Manage(Manager::kOpenbox);

@@ -104,6 +104,16 @@ void ProgramOnX::Manage() {
       << "openbox is not ready: " << ToolOutput("openbox");
 }
 
+void ProgramOnX::ManageWithTwm() {
+  const std::string twm = FindTool("twm");
+  ASSERT_FALSE(twm.empty()) << "twm is not installed (Debian package twm)";
+  // An empty configuration: twm's own defaults, whatever the machine's system.twmrc says.
+  manager_ = StartTool("twm", {twm, "-f", "/dev/null"});
+  ASSERT_TRUE(manager_->Started());
+  ASSERT_TRUE(PollUntil([&] { return server_->ManagerTakesWindows(); }))
+      << "twm is not ready: " << ToolOutput("twm");
+}
+
 std::vector<TopWindow> ProgramOnX::Shown(const std::string& windowClass) {
   std::vector<TopWindow> out;
   for (const TopWindow& w : server_->MappedWindows()) {

@@ -61,6 +61,8 @@ class ProgramOnX : public ::testing::Test {
   // Starts openbox and waits until it takes windows in; it ends before the server. A fatal
   // failure when it cannot.
   void Manage();
+  // The same with twm, a manager that knows no hints of today's desktops.
+  void ManageWithTwm();
 
   // The program's top-level windows of the class on the screen.
   std::vector<TopWindow> Shown(const std::string& windowClass);

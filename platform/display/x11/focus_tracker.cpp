@@ -42,7 +42,7 @@ void TakeFocus(XConnection& connection, const XWindow& window, Time userTime, Wi
   ::Display* display = connection.display();
   const Time now = ServerTime(connection, window.xid());
   XSetInputFocus(display, window.xid(), RevertToParent, now);
-  if (window.state().topmost) return;
+  if (window.unmanaged()) return;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window.xid();

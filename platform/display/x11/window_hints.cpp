@@ -24,7 +24,56 @@ void SetIcon(::Display* display, Window window, Atom name, const ProgramIcon& ic
                   static_cast<int>(data.size()));
 }
 
+// The window named by the property `name` of `window`, None without one.
+Window WindowProperty(::Display* display, Window window, Atom name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  Window value = None;
+  if (XGetWindowProperty(display, window, name, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &after, &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1) {
+    value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return value;
+}
+
+bool HasProperty(::Display* display, Window window, Atom name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, window, name, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                     &after, &data);
+  if (data != nullptr) XFree(data);
+  return type != None;
+}
+
 }  // namespace
+
+bool ManagerIgnoresDecorationHints(const XConnection& connection) {
+  ::Display* display = connection.display();
+  const Window root = connection.root();
+  XWindowAttributes attributes{};
+  // A window manager is the one client that redirects the root's children.
+  if (!XGetWindowAttributes(display, root, &attributes) ||
+      (attributes.all_event_masks & SubstructureRedirectMask) == 0) {
+    return false;
+  }
+  // A manager of the extended hints names a window of its own that names itself; one of Motif's
+  // says so on the root. An atom that nobody made is on no window.
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check != None) {
+    const Window support = WindowProperty(display, root, check);
+    if (support != None && WindowProperty(display, support, check) == support) return false;
+  }
+  const Atom motif = XInternAtom(display, "_MOTIF_WM_INFO", True);
+  return motif == None || !HasProperty(display, root, motif);
+}
 
 void SetManagerHints(const XConnection& connection, Window xid, const TopLevelWindow& window,
                      Window owner, const ProgramIcon& icon) {

@@ -27,7 +27,7 @@ std::optional<InputEvent> FollowPlace(const XConnection& connection, XWindow& wi
 
 std::optional<InputEvent> Configured(const XConnection& connection, XWindow& window,
                                      const XConfigureEvent& configure) {
-  if (window.state().topmost) return std::nullopt;
+  if (window.unmanaged()) return std::nullopt;
   // A window manager that moves its frame tells the window in a synthetic event, in root
   // coordinates; the server's own event is relative to the parent, which may be such a frame.
   if (configure.send_event) return Placed(window, configure.x, configure.y);
@@ -35,7 +35,7 @@ std::optional<InputEvent> Configured(const XConnection& connection, XWindow& win
 }
 
 std::optional<InputEvent> Reparented(const XConnection& connection, XWindow& window) {
-  if (window.state().topmost) return std::nullopt;
+  if (window.unmanaged()) return std::nullopt;
   return FollowPlace(connection, window);
 }
 

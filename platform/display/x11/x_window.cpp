@@ -29,14 +29,17 @@ void SetProperty(::Display* display, Window window, Atom name, Atom type,
 
 XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor cursor, Window owner,
                  const ProgramIcon& icon, Time userTime)
-    : connection_(connection), state_(window) {
+    : connection_(connection),
+      state_(window),
+      decoratedAnyway_(ManagerIgnoresDecorationHints(connection)),
+      unmanaged_(window.topmost || decoratedAnyway_) {
   ::Display* display = connection.display();
   XSetWindowAttributes attributes{};
   // No background: what the server shows of a window before the first picture is the screen as
   // it was, not a flash of some colour; exposed parts are drawn from the framebuffer.
   attributes.background_pixmap = None;
   attributes.border_pixel = 0;
-  attributes.override_redirect = window.topmost;
+  attributes.override_redirect = unmanaged_;
   attributes.event_mask = kEventMask;
   attributes.cursor = cursor;
   const Rect& b = window.bounds;
@@ -55,25 +58,26 @@ XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor c
   // A window that the user's action opens may take the focus from the one in use; before the
   // first action, nothing says so.
   if (userTime != CurrentTime) SetUserTime(userTime);
-  if (!window.topmost) SetManaged(true);
+  if (!unmanaged_) SetManaged(true);
 }
 
 XWindow::~XWindow() { XDestroyWindow(connection_.display(), xid_); }
 
 bool XWindow::Update(const TopLevelWindow& window) {
   ::Display* display = connection_.display();
-  if (window.topmost != state_.topmost) {
+  if (const bool unmanaged = window.topmost || decoratedAnyway_; unmanaged != unmanaged_) {
     // Override-redirect takes effect when a window is mapped.
     if (mapped_) XWithdrawWindow(display, xid_, connection_.screen());
     mapped_ = viewable_ = false;
+    unmanaged_ = unmanaged;
     XSetWindowAttributes attributes{};
-    attributes.override_redirect = window.topmost;
+    attributes.override_redirect = unmanaged_;
     XChangeWindowAttributes(display, xid_, CWOverrideRedirect, &attributes);
-    SetManaged(!window.topmost);
+    SetManaged(!unmanaged_);
   }
   if (window.bounds != state_.bounds) {
     const Rect& b = window.bounds;
-    if (!window.topmost) SetSizeHints(b);
+    if (!unmanaged_) SetSizeHints(b);
     XMoveResizeWindow(display, xid_, b.left, b.top, Extent(b.Width()), Extent(b.Height()));
   }
   if (window.title != state_.title) SetTitle(window.title);
@@ -91,7 +95,7 @@ bool XWindow::Update(const TopLevelWindow& window) {
   XMapWindow(display, xid_);
   // The server maps an override-redirect window at once; a managed one when the window manager
   // lets it (MapNotify).
-  if (window.topmost) viewable_ = true;
+  if (unmanaged_) viewable_ = true;
   return true;
 }
 

@@ -1,7 +1,9 @@
 // One top-level window of the program: an X window of its own at the window's place on the
 // screen, which shows the framebuffer's pixels there. Saver-mode (topmost) windows are
 // override-redirect; the others are managed windows without decorations, since the program
-// draws its own caption and frame.
+// draws its own caption and frame, unless the window manager would decorate them anyway: they
+// are then override-redirect too, and the program places them and gives them the focus itself,
+// as it does with no manager.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,8 @@ class XWindow {
   // Asked to be on the screen (mapped), and known by the server to be there (viewable).
   bool mapped() const { return mapped_; }
   bool viewable() const { return viewable_; }
+  // Override-redirect: no window manager frames, places or stacks it.
+  bool unmanaged() const { return unmanaged_; }
 
   // Brings the X window in line with `window`: place, size, title, class, whether it is
   // managed, mapped or not. True when this call mapped it.
@@ -50,6 +54,8 @@ class XWindow {
   XConnection& connection_;
   Window xid_;
   TopLevelWindow state_;
+  const bool decoratedAnyway_;  // the window manager ignores what the program asks of its frame
+  bool unmanaged_;
   bool mapped_ = false;
   bool viewable_ = false;
 };
