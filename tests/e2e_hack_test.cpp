@@ -290,8 +290,10 @@ TEST_P(PreviewInMiniature, IsASmallCopyOfTheWalkOnTheMonitor) {
   const int man = RowsLit(shot, 0, walktest::kClearTop, fullEdge, kHeight);
   const int smallMan = RowsLit(small, 0, 25, previewEdge, kPreviewHeight);
   EXPECT_NEAR(smallMan, man * kScale, 0.08 * man) << "the man: " << smallMan << " of " << man;
-  const int prompt = RowsLit(shot, 0, 0, 100, walktest::kClearTop);
-  const int smallPrompt = RowsLit(small, 0, 0, 63, 25);
+  // The prompt's text, without the blinking cursor after it.
+  constexpr int kPromptText = 67;
+  const int prompt = RowsLit(shot, 0, 0, kPromptText, walktest::kClearTop);
+  const int smallPrompt = RowsLit(small, 0, 0, static_cast<int>(kPromptText * kScale), 25);
   EXPECT_NEAR(smallPrompt, prompt * kScale, 2) << "the prompt: " << smallPrompt << " of " << prompt;
 
   // The desktop of the monitor, whose pixels say which row of it they come from (in their blue),
