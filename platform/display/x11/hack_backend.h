@@ -1,7 +1,7 @@
 // The Display of an xscreensaver hack: the program draws into a window that another program
 // made (xscreensaver's, the preview in its settings, or another screen locker's), whose visual
 // and depth are the screen's, and whose size too, unless the window is smaller than the monitor
-// it sits on (a preview): it then shows the screen of that monitor in miniature. It creates no
+// it sits on (a preview): it then shows the screen of that monitor in miniature. It shows no
 // window of its own, never grabs or moves the pointer and reports no input or focus (the
 // display's defaults): input belongs to the host, which ends the hack, or has it start over,
 // with a signal.
