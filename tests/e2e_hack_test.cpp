@@ -320,6 +320,37 @@ INSTANTIATE_TEST_SUITE_P(Servers, PreviewInMiniature,
                            return info.param.name;
                          });
 
+// Previews a few pixels across, which no host makes but nothing forbids: the box of the screen's
+// pixels under one of theirs is too large for the server to be told (200 x 2 is just within
+// it); each runs and draws into its window, white until it does.
+struct TinyPreview {
+  const char* name;
+  int width, height;
+};
+
+void PrintTo(const TinyPreview& preview, std::ostream* out) { *out << preview.name; }
+
+class TinyPreviews : public HackOnX, public ::testing::WithParamInterface<TinyPreview> {};
+
+TEST_P(TinyPreviews, RunAndDrawInTheirWindow) {
+  const TinyPreview& c = GetParam();
+  constexpr std::uint32_t kWhite = 0xFFFFFF;
+  StandInDaemon settings(server().name(), 0, 0, kWidth, kHeight, false);
+  const Window preview = settings.MakeChild(100, 100, c.width, c.height, true, kWhite);
+  auto hack = StartHack({"--root", "--window-id", Hex(preview)});
+  EXPECT_TRUE(PollUntil(
+      [&] { return !hack->Running() || (server().Shoot().At(100, 100) & 0xFFFFFF) != kWhite; }));
+  EXPECT_TRUE(hack->Running()) << Output(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TinyPreviews,
+                         ::testing::Values(TinyPreview{"OnePixel", 1, 1},
+                                           TinyPreview{"TwoByTwo", 2, 2},
+                                           TinyPreview{"AStripTwoHigh", 200, 2}),
+                         [](const ::testing::TestParamInfo<TinyPreview>& info) {
+                           return info.param.name;
+                         });
+
 TEST_F(HackOnX, PasswordProtectionIsXscreensaversAndInputOpensNoDialog) {
   Protect(true, "Geheim");
   StandInDaemon daemon(server().name(), 0, 0, kWidth, kHeight);

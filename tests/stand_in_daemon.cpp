@@ -49,8 +49,9 @@ StandInDaemon::~StandInDaemon() {
   if (d_ != nullptr) XCloseDisplay(d_);
 }
 
-Window StandInDaemon::MakeChild(int x, int y, int width, int height, bool screenshot) {
-  const Window child = XCreateSimpleWindow(d_, window_, x, y, width, height, 0, 0, 0);
+Window StandInDaemon::MakeChild(int x, int y, int width, int height, bool screenshot,
+                                unsigned long background) {
+  const Window child = XCreateSimpleWindow(d_, window_, x, y, width, height, 0, 0, background);
   if (screenshot) {
     XChangeProperty(d_, child, XInternAtom(d_, "_SCREENSAVER_SCREENSHOT", False), XA_PIXMAP, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&wholeScreen_), 1);

@@ -23,8 +23,10 @@ class StandInDaemon {
 
   Window window() const { return window_; }
   // A child window inside the daemon's, as the settings program's preview is; `screenshot`: with
-  // a copy of the whole screen on it, as the settings program leaves one on its preview.
-  Window MakeChild(int x, int y, int width, int height, bool screenshot = false);
+  // a copy of the whole screen on it, as the settings program leaves one on its preview; filled
+  // with the pixel value `background` until something draws on it.
+  Window MakeChild(int x, int y, int width, int height, bool screenshot = false,
+                   unsigned long background = 0);
   void Resize(int width, int height);
   void DestroyWindow();
 

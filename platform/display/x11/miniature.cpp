@@ -99,6 +99,18 @@ bool Miniature::UseRender() {
   XRenderPictFormat* format = XRenderFindVisualFormat(display, connection_.visual());
   if (format == nullptr) return false;
   const Window target = connection_.target();
+  // From the window's pixels to the screen's.
+  const double scaleX = static_cast<double>(width_) / placed_.Width();
+  const double scaleY = static_cast<double>(height_) / placed_.Height();
+  // Each sample the mean of a box as large as the screen's pixels under one of the window's.
+  const int boxWidth = static_cast<int>(std::ceil(scaleX));
+  const int boxHeight = static_cast<int>(std::ceil(scaleY));
+  const bool convolution = HasFilter(display, target, FilterConvolution);
+  // libXrender sends a filter's parameters in one request of the core protocol's length, which
+  // the box of a window a few pixels wide would overflow (and the server would read the rest of
+  // the parameters as requests): such a window is scaled by the program.
+  const long requestWords = 6 + 2 + static_cast<long>(boxWidth) * boxHeight;
+  if (convolution && requestWords > XMaxRequestSize(display)) return false;
   pixmap_ = XCreatePixmap(display, target, width_, height_, connection_.depth());
   XSetForeground(display, connection_.gc(), BlackPixel(display, connection_.screen()));
   XFillRectangle(display, pixmap_, connection_.gc(), 0, 0, width_, height_);
@@ -106,16 +118,10 @@ bool Miniature::UseRender() {
   pad.repeat = RepeatPad;
   source_ = XRenderCreatePicture(display, pixmap_, format, CPRepeat, &pad);
   window_ = XRenderCreatePicture(display, target, format, 0, nullptr);
-  // From the window's pixels to the screen's.
-  const double scaleX = static_cast<double>(width_) / placed_.Width();
-  const double scaleY = static_cast<double>(height_) / placed_.Height();
   XTransform transform{
       {{XDoubleToFixed(scaleX), 0, 0}, {0, XDoubleToFixed(scaleY), 0}, {0, 0, XDoubleToFixed(1)}}};
   XRenderSetPictureTransform(display, source_, &transform);
-  // Each sample the mean of a box as large as the screen's pixels under one of the window's.
-  const int boxWidth = static_cast<int>(std::ceil(scaleX));
-  const int boxHeight = static_cast<int>(std::ceil(scaleY));
-  if (HasFilter(display, target, FilterConvolution)) {
+  if (convolution) {
     std::vector<XFixed> box = {XDoubleToFixed(boxWidth), XDoubleToFixed(boxHeight)};
     box.resize(box.size() + static_cast<std::size_t>(boxWidth) * boxHeight,
                XDoubleToFixed(1.0 / (boxWidth * boxHeight)));
