@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -183,7 +185,10 @@ TEST_F(HackOnX, ThePreviewDrawsOnlyInItsWindowAndMakesNone) {
   EXPECT_TRUE(hack->Running()) << Output(1);
 }
 
+// One hack on each of two monitors, as xscreensaver runs them: each window is as large as its
+// monitor, and shows the walk at full size.
 TEST_F(HackOnX, TwoHacksSideBySideBothRun) {
+  server().DeclareMonitors({{0, 0, kWidth / 2, kHeight}, {kWidth / 2, 0, kWidth / 2, kHeight}});
   StandInDaemon left(server().name(), 0, 0, kWidth / 2, kHeight);
   StandInDaemon right(server().name(), kWidth / 2, 0, kWidth / 2, kHeight);
   auto first = StartHack({"--window-id", Hex(left.window())});
@@ -193,6 +198,158 @@ TEST_F(HackOnX, TwoHacksSideBySideBothRun) {
   EXPECT_TRUE(first->Running()) << Output(1);
   EXPECT_TRUE(second->Running()) << Output(2);
 }
+
+// The size of the man, or of the prompt: the rows from the first to the last one with a pixel
+// that is not black in the part (left, top)-(right, bottom) of the screenshot; 0 for none.
+int RowsLit(const Screenshot& shot, int left, int top, int right, int bottom) {
+  int first = -1;
+  int last = -1;
+  for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y) {
+    if (walktest::NonBlack(shot, left, y, right, y + 1) == 0) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// The part of a screenshot.
+Screenshot Part(const Screenshot& shot, int left, int top, int width, int height) {
+  Screenshot part{width, height, {}};
+  for (int y = top; y < top + height; ++y) {
+    for (int x = left; x < left + width; ++x) part.pixels.push_back(shot.At(x, y));
+  }
+  return part;
+}
+
+// How the server that runs the preview scales pictures: with XRender, or without it, when the
+// program does.
+struct Scaling {
+  const char* name;
+  bool render;
+};
+
+void PrintTo(const Scaling& scaling, std::ostream* out) { *out << scaling.name; }
+
+// Two monitors: on the left, xscreensaver's window with the hack at full size; on the right, the
+// settings' preview, a window of 400 x 300 pixels.
+class PreviewInMiniature : public HackOnX, public ::testing::WithParamInterface<Scaling> {
+ protected:
+  std::vector<std::string> Screens() const override { return {"1280x480x24"}; }
+  std::vector<std::string> ServerOptions() const override {
+    if (GetParam().render) return {};
+    return {"-extension", "RENDER"};
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(HackOnX::SetUp());
+    server().DeclareMonitors({{0, 0, kWidth, kHeight}, {kWidth, 0, kWidth, kHeight}});
+  }
+};
+
+// The preview shows the screen of its monitor in miniature: the whole walk inside the window,
+// the man and the prompt at its scale, over the desktop that the settings took, shrunk.
+TEST_P(PreviewInMiniature, IsASmallCopyOfTheWalkOnTheMonitor) {
+  constexpr int kPreviewLeft = kWidth + 120;
+  constexpr int kPreviewTop = 90;
+  constexpr int kPreviewWidth = 400;
+  constexpr int kPreviewHeight = 300;
+  constexpr double kScale = static_cast<double>(kPreviewHeight) / kHeight;
+  StandInDaemon full(server().name(), 0, 0, kWidth, kHeight, false);
+  StandInDaemon settings(server().name(), kWidth, 0, kWidth, kHeight, false);
+  const Window preview =
+      settings.MakeChild(kPreviewLeft - kWidth, kPreviewTop, kPreviewWidth, kPreviewHeight, true);
+  auto fullHack = StartHack({"--window-id", Hex(full.window())});
+  auto previewHack = StartHack({"--root", "--window-id", Hex(preview)});
+
+  // Both walks on their way, with the man left of the picture.
+  Screenshot shot;
+  int fullEdge = 0;
+  int previewEdge = 0;
+  ASSERT_TRUE(PollUntil([&] {
+    shot = server().Shoot();
+    const auto fullEdgeNow = walktest::PictureEdge(Part(shot, 0, 0, kWidth, kHeight));
+    const auto previewEdgeNow =
+        walktest::PictureEdge(Part(shot, kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight));
+    if (!fullEdgeNow || !previewEdgeNow) return false;
+    fullEdge = *fullEdgeNow;
+    previewEdge = *previewEdgeNow;
+    return fullEdge >= 200 && fullEdge <= kWidth - 60 && previewEdge >= 125 &&
+           previewEdge <= kPreviewWidth - 40;
+  })) << Output(1)
+      << Output(2);
+  EXPECT_EQ(walktest::WalkProblems(Part(shot, 0, 0, kWidth, kHeight), fullEdge), "");
+
+  // Nothing outside the preview.
+  const int outside =
+      walktest::NonBlack(shot, kWidth, 0, 2 * kWidth, kHeight) -
+      walktest::NonBlack(shot, kPreviewLeft, kPreviewTop, kPreviewLeft + kPreviewWidth,
+                         kPreviewTop + kPreviewHeight);
+  EXPECT_EQ(outside, 0) << "drawn outside the preview";
+
+  // The man and the prompt at the preview's scale.
+  const Screenshot small = Part(shot, kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);
+  const int man = RowsLit(shot, 0, walktest::kClearTop, fullEdge, kHeight);
+  const int smallMan = RowsLit(small, 0, 25, previewEdge, kPreviewHeight);
+  EXPECT_NEAR(smallMan, man * kScale, 0.08 * man) << "the man: " << smallMan << " of " << man;
+  // The prompt's text, without the blinking cursor after it.
+  constexpr int kPromptText = 67;
+  const int prompt = RowsLit(shot, 0, 0, kPromptText, walktest::kClearTop);
+  const int smallPrompt = RowsLit(small, 0, 0, static_cast<int>(kPromptText * kScale), 25);
+  EXPECT_NEAR(smallPrompt, prompt * kScale, 2) << "the prompt: " << smallPrompt << " of " << prompt;
+
+  // The desktop of the monitor, whose pixels say which row of it they come from (in their blue),
+  // shrunk: a row of the preview stands for 1.6 rows of the picture, about the one in its middle.
+  int wrong = 0;
+  for (int y = 25; y < 150; ++y) {
+    for (int x = previewEdge + 2; x < kPreviewWidth; ++x) {
+      const std::uint32_t p = small.At(x, y);
+      const int blue = static_cast<int>(p & 0xFF);
+      const bool desktop = (p >> 16) >= 0x82 && (p >> 16) <= 0x84;
+      const double row = (y + 0.5) / kScale - 0.5;
+      wrong += !desktop || std::abs(blue - row) > 2;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels of the picture that are not the desktop shrunk";
+  EXPECT_TRUE(fullHack->Running()) << Output(1);
+  EXPECT_TRUE(previewHack->Running()) << Output(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, PreviewInMiniature,
+                         ::testing::Values(Scaling{"ScaledByTheServer", true},
+                                           Scaling{"ScaledByTheProgram", false}),
+                         [](const ::testing::TestParamInfo<Scaling>& info) {
+                           return info.param.name;
+                         });
+
+// Previews a few pixels across, which no host makes but nothing forbids: the box of the screen's
+// pixels under one of theirs is too large for the server to be told (200 x 2 is just within
+// it); each runs and draws into its window, white until it does.
+struct TinyPreview {
+  const char* name;
+  int width, height;
+};
+
+void PrintTo(const TinyPreview& preview, std::ostream* out) { *out << preview.name; }
+
+class TinyPreviews : public HackOnX, public ::testing::WithParamInterface<TinyPreview> {};
+
+TEST_P(TinyPreviews, RunAndDrawInTheirWindow) {
+  const TinyPreview& c = GetParam();
+  constexpr std::uint32_t kWhite = 0xFFFFFF;
+  StandInDaemon settings(server().name(), 0, 0, kWidth, kHeight, false);
+  const Window preview = settings.MakeChild(100, 100, c.width, c.height, true, kWhite);
+  auto hack = StartHack({"--root", "--window-id", Hex(preview)});
+  EXPECT_TRUE(PollUntil(
+      [&] { return !hack->Running() || (server().Shoot().At(100, 100) & 0xFFFFFF) != kWhite; }));
+  EXPECT_TRUE(hack->Running()) << Output(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TinyPreviews,
+                         ::testing::Values(TinyPreview{"OnePixel", 1, 1},
+                                           TinyPreview{"TwoByTwo", 2, 2},
+                                           TinyPreview{"AStripTwoHigh", 200, 2}),
+                         [](const ::testing::TestParamInfo<TinyPreview>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(HackOnX, PasswordProtectionIsXscreensaversAndInputOpensNoDialog) {
   Protect(true, "Geheim");

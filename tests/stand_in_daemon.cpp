@@ -18,9 +18,13 @@ StandInDaemon::StandInDaemon(const std::string& display, int x, int y, int width
   const int screen = DefaultScreen(d_);
   const Window root = RootWindow(d_, screen);
   screenshot_ = XCreatePixmap(d_, root, width, height, DefaultDepth(d_, screen));
+  const int screenWidth = DisplayWidth(d_, screen);
+  const int screenHeight = DisplayHeight(d_, screen);
+  wholeScreen_ = XCreatePixmap(d_, root, screenWidth, screenHeight, DefaultDepth(d_, screen));
   GC gc = XCreateGC(d_, root, 0, nullptr);
   XSetSubwindowMode(d_, gc, IncludeInferiors);
   XCopyArea(d_, root, screenshot_, gc, x, y, width, height, 0, 0);
+  XCopyArea(d_, root, wholeScreen_, gc, 0, 0, screenWidth, screenHeight, 0, 0);
   XFreeGC(d_, gc);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
@@ -45,8 +49,13 @@ StandInDaemon::~StandInDaemon() {
   if (d_ != nullptr) XCloseDisplay(d_);
 }
 
-Window StandInDaemon::MakeChild(int x, int y, int width, int height) {
-  const Window child = XCreateSimpleWindow(d_, window_, x, y, width, height, 0, 0, 0);
+Window StandInDaemon::MakeChild(int x, int y, int width, int height, bool screenshot,
+                                unsigned long background) {
+  const Window child = XCreateSimpleWindow(d_, window_, x, y, width, height, 0, 0, background);
+  if (screenshot) {
+    XChangeProperty(d_, child, XInternAtom(d_, "_SCREENSAVER_SCREENSHOT", False), XA_PIXMAP, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&wholeScreen_), 1);
+  }
   XMapWindow(d_, child);
   XSync(d_, False);
   return child;

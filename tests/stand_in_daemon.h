@@ -22,15 +22,19 @@ class StandInDaemon {
   StandInDaemon& operator=(const StandInDaemon&) = delete;
 
   Window window() const { return window_; }
-  // A child window inside the daemon's, as the settings program's preview is.
-  Window MakeChild(int x, int y, int width, int height);
+  // A child window inside the daemon's, as the settings program's preview is; `screenshot`: with
+  // a copy of the whole screen on it, as the settings program leaves one on its preview; filled
+  // with the pixel value `background` until something draws on it.
+  Window MakeChild(int x, int y, int width, int height, bool screenshot = false,
+                   unsigned long background = 0);
   void Resize(int width, int height);
   void DestroyWindow();
 
  private:
   ::Display* d_ = nullptr;
   Window window_ = None;
-  Pixmap screenshot_ = None;
+  Pixmap screenshot_ = None;   // of the daemon's window
+  Pixmap wholeScreen_ = None;  // of the whole screen, for a preview
 };
 
 }  // namespace x11test

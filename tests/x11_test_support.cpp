@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -376,6 +377,27 @@ Window XvfbServer::Focus() {
   int revert = 0;
   XGetInputFocus(connection_, &focus, &revert);
   return focus;
+}
+
+void XvfbServer::DeclareMonitors(const std::vector<Monitor>& monitors) {
+  // The server forgets a monitor without outputs when the client that declared it goes: this
+  // test's connection, which lasts as long as the server.
+  const Window root = DefaultRootWindow(connection_);
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    XRRMonitorInfo* info = XRRAllocateMonitor(connection_, 0);
+    const std::string name = "QUARBEL-TEST-" + std::to_string(i);
+    info->name = XInternAtom(connection_, name.c_str(), False);
+    info->x = monitors[i].x;
+    info->y = monitors[i].y;
+    info->width = monitors[i].width;
+    info->height = monitors[i].height;
+    // Millimetres at about 96 dots per inch.
+    info->mwidth = monitors[i].width * 254 / 960;
+    info->mheight = monitors[i].height * 254 / 960;
+    XRRSetMonitor(connection_, root, info);
+    XRRFreeMonitors(info);
+  }
+  XSync(connection_, False);
 }
 
 bool XvfbServer::CanGrabKeyboard() {

@@ -96,6 +96,12 @@ class XvfbServer {
   bool ManagerTakesWindows();
   // The window that has the keyboard focus.
   Window Focus();
+  // Declares the first screen's monitors, in root coordinates, as RandR lists them from now on
+  // besides the screen's own, for as long as the server runs.
+  struct Monitor {
+    int x, y, width, height;
+  };
+  void DeclareMonitors(const std::vector<Monitor>& monitors);
   // Whether this test's connection can take the keyboard and the pointer (released at once).
   bool CanGrabKeyboard();
   bool CanGrabPointer();

@@ -11,7 +11,12 @@
 namespace platform::display::x11 {
 
 FrameImage::FrameImage(XConnection& connection)
+    : FrameImage(connection, connection.width(), connection.height()) {}
+
+FrameImage::FrameImage(XConnection& connection, int width, int height)
     : connection_(connection),
+      width_(width),
+      height_(height),
       format_(connection.visual()->red_mask, connection.visual()->green_mask,
               connection.visual()->blue_mask),
       alpha_(connection.depth() == 32 ? 0xFF000000 : 0) {
@@ -35,7 +40,7 @@ bool FrameImage::AttachShared() {
   int firstError = 0;
   if (!XQueryExtension(display, "MIT-SHM", &opcode, &firstEvent, &firstError)) return false;
   XImage* image = XShmCreateImage(display, connection_.visual(), connection_.depth(), ZPixmap,
-                                  nullptr, &segment_, connection_.width(), connection_.height());
+                                  nullptr, &segment_, width_, height_);
   if (image == nullptr) return false;
   segment_.shmid =
       shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height,
@@ -62,7 +67,7 @@ bool FrameImage::AttachShared() {
 
 void FrameImage::CreateUnshared() {
   image_ = XCreateImage(connection_.display(), connection_.visual(), connection_.depth(), ZPixmap,
-                        0, nullptr, connection_.width(), connection_.height(), 32, 0);
+                        0, nullptr, width_, height_, 32, 0);
   image_->data = static_cast<char*>(
       std::calloc(static_cast<std::size_t>(image_->bytes_per_line) * image_->height, 1));
   // The pixels are in this machine's byte order; Xlib reorders them for a server with another.
@@ -79,13 +84,13 @@ bool FrameImage::ReadScreen() { return Read(connection_.root()); }
 bool FrameImage::Read(Drawable drawable) {
   ::Display* display = connection_.display();
   if (shared_) return XShmGetImage(display, drawable, image_, 0, 0, AllPlanes);
-  return XGetSubImage(display, drawable, 0, 0, connection_.width(), connection_.height(), AllPlanes,
-                      ZPixmap, image_, 0, 0) != nullptr;
+  return XGetSubImage(display, drawable, 0, 0, width_, height_, AllPlanes, ZPixmap, image_, 0, 0) !=
+         nullptr;
 }
 
 std::uint32_t* FrameImage::Direct() const {
   if (alpha_ != 0 || !format_.IsXrgb() || image_->bits_per_pixel != 32 ||
-      image_->bytes_per_line != connection_.width() * 4) {
+      image_->bytes_per_line != width_ * 4) {
     return nullptr;
   }
   return reinterpret_cast<std::uint32_t*>(Row(0));
@@ -93,7 +98,7 @@ std::uint32_t* FrameImage::Direct() const {
 
 template <typename Pixel>
 void FrameImage::Convert(const std::uint32_t* pixels, const Rect& r) {
-  const int stride = connection_.width();
+  const int stride = width_;
   for (int y = r.top; y < r.bottom; ++y) {
     const std::uint32_t* from = pixels + static_cast<std::ptrdiff_t>(y) * stride + r.left;
     Pixel* to = reinterpret_cast<Pixel*>(Row(y)) + r.left;
@@ -108,7 +113,7 @@ void FrameImage::CopyIn(const std::uint32_t* pixels, const Rect& r) {
   } else if (format_.IsXrgb() && alpha_ == 0) {
     for (int y = r.top; y < r.bottom; ++y) {
       std::memcpy(reinterpret_cast<std::uint32_t*>(Row(y)) + r.left,
-                  pixels + static_cast<std::ptrdiff_t>(y) * connection_.width() + r.left,
+                  pixels + static_cast<std::ptrdiff_t>(y) * width_ + r.left,
                   static_cast<std::size_t>(r.Width()) * 4);
     }
   } else {
@@ -118,8 +123,8 @@ void FrameImage::CopyIn(const std::uint32_t* pixels, const Rect& r) {
 
 template <typename Pixel>
 void FrameImage::ConvertOut(std::uint32_t* pixels) const {
-  const int width = connection_.width();
-  for (int y = 0; y < connection_.height(); ++y) {
+  const int width = width_;
+  for (int y = 0; y < height_; ++y) {
     const Pixel* from = reinterpret_cast<const Pixel*>(Row(y));
     std::transform(from, from + width, pixels + static_cast<std::ptrdiff_t>(y) * width,
                    [this](Pixel p) { return format_.ToXrgb(p); });

@@ -18,21 +18,26 @@ namespace platform::display::x11 {
 
 class FrameImage {
  public:
+  // Of the connection's size, or of another.
   explicit FrameImage(XConnection& connection);
+  FrameImage(XConnection& connection, int width, int height);
   ~FrameImage();
   FrameImage(const FrameImage&) = delete;
   FrameImage& operator=(const FrameImage&) = delete;
 
   bool shared() const { return shared_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
   // The image's own pixels, when they are laid out as the framebuffer's (XRGB rows without
   // padding, no alpha to set), so that the framebuffer can live in them; else nullptr.
   std::uint32_t* Direct() const;
 
   // Reads what the root window shows into the image; false when the server refused.
   bool ReadScreen();
-  // Reads a window or pixmap of the image's size, visual and depth into the image.
+  // Reads a window or pixmap of the image's size, and the connection's visual and depth, into
+  // the image.
   bool Read(Drawable drawable);
-  // Copies the part `r` of `pixels`, XRGB pixels of the screen's size, into the image.
+  // Copies the part `r` of `pixels`, XRGB pixels of the image's size, into the image.
   void CopyIn(const std::uint32_t* pixels, const Rect& r);
   // Copies the whole image out as XRGB pixels.
   void CopyOut(std::uint32_t* pixels) const;
@@ -53,6 +58,8 @@ class FrameImage {
   void ConvertOut(std::uint32_t* pixels) const;
 
   XConnection& connection_;
+  int width_;
+  int height_;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool shared_ = false;

@@ -59,10 +59,10 @@ std::vector<std::string> HelperEnvironment() {
 }
 
 // Starts the helper with the program's own X connection closed in it.
-pid_t Start(XConnection& connection, Pixmap pixmap) {
+pid_t Start(XConnection& connection, Window of, Pixmap pixmap) {
   const int fd = ConnectionNumber(connection.display());
   fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
-  std::string window = Hex(connection.target());
+  std::string window = Hex(of);
   std::string drawable = Hex(pixmap);
   char* argv[] = {const_cast<char*>(kProgram), window.data(), drawable.data(), nullptr};
   std::vector<std::string> environment = HelperEnvironment();
@@ -164,12 +164,12 @@ bool DesktopWithheld(XConnection& connection) {
   return desktopOnly && !DesktopWithinReach(connection);
 }
 
-bool GetImage(XConnection& connection, FrameImage& image, TerminationSignals& signals) {
+bool GetImage(XConnection& connection, Window of, FrameImage& image, TerminationSignals& signals) {
   ::Display* display = connection.display();
-  const Pixmap pixmap = XCreatePixmap(display, connection.target(), connection.width(),
-                                      connection.height(), connection.depth());
+  const Pixmap pixmap = XCreatePixmap(display, connection.target(), image.width(), image.height(),
+                                      connection.depth());
   if (!connection.SyncSucceeded()) return false;
-  const pid_t pid = Start(connection, pixmap);
+  const pid_t pid = Start(connection, of, pixmap);
   bool read = pid != 0 && Wait(pid, signals) && image.Read(pixmap);
   XFreePixmap(display, pixmap);
   return connection.SyncSucceeded() && read;

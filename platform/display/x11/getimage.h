@@ -18,9 +18,12 @@ namespace platform::display::x11 {
 // nothing at all (colour bars), the helper keeps that choice.
 bool DesktopWithheld(XConnection& connection);
 
-// Runs xscreensaver-getimage on the connection's target window with a pixmap of its size, and
-// reads the pixmap into `image`. False, with the image left as it was, when the program is
-// missing or fails, or when a termination signal comes while it runs.
-bool GetImage(XConnection& connection, FrameImage& image, TerminationSignals& signals);
+// Runs xscreensaver-getimage on the window `of` (the connection's target window, or one that
+// stands in for the monitor it shows in miniature) with a pixmap of the image's size, and reads
+// the pixmap into `image`. The helper takes a picture of the desktop from under the window, from
+// the copy that the window's owner left on it (_SCREENSAVER_SCREENSHOT) or from the screen. False,
+// with the image left as it was, when the program is missing or fails, or when a termination
+// signal comes while it runs.
+bool GetImage(XConnection& connection, Window of, FrameImage& image, TerminationSignals& signals);
 
 }  // namespace platform::display::x11

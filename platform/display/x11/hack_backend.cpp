@@ -5,8 +5,19 @@
 
 #include "base/exit_status.h"
 #include "display/x11/getimage.h"
+#include "display/x11/monitor_of.h"
 
 namespace platform::display::x11 {
+namespace {
+
+// Whether a window of `width` x `height` is smaller than the monitor: in one direction, and
+// larger in neither.
+bool SmallerThan(int width, int height, const Rect& monitor) {
+  return width <= monitor.Width() && height <= monitor.Height() &&
+         (width < monitor.Width() || height < monitor.Height());
+}
+
+}  // namespace
 
 HackBackend::HackBackend(std::unique_ptr<XConnection> connection)
     : connection_(std::move(connection)),
@@ -17,7 +28,14 @@ HackBackend::HackBackend(std::unique_ptr<XConnection> connection)
   XSelectInput(display, connection_->target(), ExposureMask | StructureNotifyMask);
   const std::string unsupported = connection_->UnsupportedFormat();
   if (unsupported.empty()) {
-    image_.emplace(*connection_);
+    const Rect monitor = MonitorOf(*connection_);
+    if (SmallerThan(width_, height_, monitor)) {
+      monitor_ = monitor;
+      width_ = monitor.Width();
+      height_ = monitor.Height();
+      miniature_.emplace(*connection_, width_, height_);
+    }
+    image_.emplace(*connection_, width_, height_);
   } else {
     std::fprintf(stderr, "quarbel: %s\n", unsupported.c_str());
     XSetForeground(display, connection_->gc(), BlackPixel(display, connection_->screen()));
@@ -30,7 +48,10 @@ HackBackend::~HackBackend() = default;
 
 void HackBackend::CaptureScreen(std::uint32_t* pixels) {
   withheld_ = image_ && DesktopWithheld(*connection_);
-  if (image_ && !withheld_ && GetImage(*connection_, *image_, signals_)) {
+  std::optional<MonitorStandIn> standIn;
+  if (miniature_ && !withheld_) standIn.emplace(*connection_, monitor_);
+  const Window of = standIn ? standIn->window() : connection_->target();
+  if (image_ && !withheld_ && GetImage(*connection_, of, *image_, signals_)) {
     image_->CopyOut(pixels);
   } else {
     std::memset(pixels, 0, static_cast<std::size_t>(width_) * height_ * 4);
@@ -41,12 +62,22 @@ void HackBackend::Present(const std::uint32_t* pixels, const Rect& changed) {
   const Rect part = changed.Intersect({0, 0, width_, height_});
   if (!image_ || part.Empty()) return;
   if (pixels != image_->Direct()) image_->CopyIn(pixels, part);
-  Show(part);
+  if (targetGone_) return;
+  if (miniature_) {
+    miniature_->Show(*image_, pixels, part);
+  } else {
+    image_->Show(connection_->target(), part, 0, 0);
+  }
   XFlush(connection_->display());
 }
 
-void HackBackend::Show(const Rect& r) {
-  if (image_ && !targetGone_) image_->Show(connection_->target(), r, 0, 0);
+void HackBackend::Redraw(const Rect& r) {
+  if (!image_ || targetGone_) return;
+  if (miniature_) {
+    miniature_->Redraw(r);
+  } else {
+    image_->Show(connection_->target(), r.Intersect({0, 0, width_, height_}), 0, 0);
+  }
 }
 
 bool HackBackend::WaitForInput(std::optional<std::uint32_t> deadline, std::vector<InputEvent>&) {
@@ -73,7 +104,7 @@ void HackBackend::ReadEvents() {
     }
   }
   if (!exposed_.Empty()) {
-    Show(exposed_.Intersect({0, 0, width_, height_}));
+    Redraw(exposed_);
     exposed_ = {};
   }
 }

@@ -1,8 +1,10 @@
 // The Display of an xscreensaver hack: the program draws into a window that another program
-// made (xscreensaver's, the preview in its settings, or another screen locker's), whose size,
-// visual and depth are the screen's. It creates no window of its own, never grabs or moves the
-// pointer and reports no input or focus (the display's defaults): input belongs to the host,
-// which ends the hack, or has it start over, with a signal.
+// made (xscreensaver's, the preview in its settings, or another screen locker's), whose visual
+// and depth are the screen's, and whose size too, unless the window is smaller than the monitor
+// it sits on (a preview): it then shows the screen of that monitor in miniature. It shows no
+// window of its own, never grabs or moves the pointer and reports no input or focus (the
+// display's defaults): input belongs to the host, which ends the hack, or has it start over,
+// with a signal.
 #pragma once
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include "display/display.h"
 #include "display/real_clock.h"
 #include "display/x11/frame_image.h"
+#include "display/x11/miniature.h"
 #include "display/x11/termination_signals.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/xlib.h"
@@ -26,9 +29,10 @@ class HackBackend final : public Display {
   int Height() const override { return height_; }
 
   std::uint32_t* Framebuffer() override { return image_ ? image_->Direct() : nullptr; }
-  // The picture that xscreensaver-getimage chooses, as the user set it up: the desktop, a file
-  // or colour bars; black when there is none. Where the settings ask for the desktop and the
-  // host keeps it from its savers, the helper is not asked and the screen is withheld.
+  // The picture that xscreensaver-getimage chooses, as the user set it up: the desktop (of the
+  // whole monitor, for a window that shows it in miniature), a file or colour bars; black when
+  // there is none. Where the settings ask for the desktop and the host keeps it from its
+  // savers, the helper is not asked and the screen is withheld.
   void CaptureScreen(std::uint32_t* pixels) override;
   bool ScreenWithheld() const override { return withheld_; }
   void Present(const std::uint32_t* pixels, const Rect& changed) override;
@@ -40,15 +44,20 @@ class HackBackend final : public Display {
 
  private:
   void ReadEvents();
-  void Show(const Rect& r);
+  // Shows the part `r` (the window's pixels) of the window again.
+  void Redraw(const Rect& r);
 
   std::unique_ptr<XConnection> connection_;
-  // The size of the window when the program started: a window resized later is drawn in as
-  // far as it goes.
+  // The screen's size: the window's when the program started (a window resized later is drawn
+  // in as far as it goes), or that of the monitor it sits on when the window is smaller.
   int width_;
   int height_;
-  // None when the window's visual is one whose pixels the program cannot make.
+  // The screen's pixels; none when the window's visual is one whose pixels the program cannot
+  // make.
   std::optional<FrameImage> image_;
+  // How the screen shows in a window smaller than the monitor, and that monitor.
+  std::optional<Miniature> miniature_;
+  Rect monitor_;
   TerminationSignals signals_;
   RealClock clock_;
   Rect exposed_;
