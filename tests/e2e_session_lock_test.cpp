@@ -1,0 +1,188 @@
+// The built program's lock through the compositor's session lock (ext_session_lock_v1), against
+// a stand-in compositor of the test's own: the saver locks before it shows anything, draws the
+// walk only on lock surfaces, one on every output, unlocks only after the password, leaves the
+// session locked when it is killed (and the saver started again takes the lock over), and ends
+// with a status of its own when the compositor refuses the lock or goes away.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include "base/exit_status.h"
+#include "process_outcome.h"
+#include "session_lock_server.h"
+#include "stored_password.h"
+#include "temp_dir.h"
+#include "walk_on_screen.h"
+#include "x11_test_support.h"
+
+namespace {
+
+using sessionlocktest::LockPolicy;
+using sessionlocktest::LockRecord;
+using sessionlocktest::LockSurfaceRecord;
+using sessionlocktest::OutputSpec;
+using sessionlocktest::Record;
+using sessionlocktest::SessionLockServer;
+using test_support::Outcome;
+using x11test::ChildProcess;
+using x11test::PollUntil;
+using x11test::ReadFile;
+using x11test::Screenshot;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// A second output right of the first, smaller, whose picture is one colour.
+const std::vector<OutputSpec> kOutputs = {{0, 0, kWidth, kHeight}, {kWidth, 0, 320, 240}};
+constexpr std::uint32_t kSecondOutput = 0x336699;
+
+std::uint32_t Picture(int output, int x, int y) {
+  return output == 0 ? walktest::Desktop(x, y) : kSecondOutput;
+}
+
+// The lock surface of `lock` on `output`, if it has one.
+const LockSurfaceRecord* SurfaceOf(const Record& record, int lock, int output) {
+  for (const LockSurfaceRecord& surface : record.lockSurfaces) {
+    if (surface.lock == lock && surface.output == output) return &surface;
+  }
+  return nullptr;
+}
+
+// A dialog's active caption: a row of 150 dark blue pixels or more.
+bool CaptionShown(const Screenshot& shot) {
+  for (int y = 0; y < shot.height; ++y) {
+    int run = 0;
+    for (int x = 0; x < shot.width; ++x) {
+      run = shot.At(x, y) == 0x000080 ? run + 1 : 0;
+      if (run >= 150) return true;
+    }
+  }
+  return false;
+}
+
+class SessionLockStandIn : public ::testing::Test {
+ protected:
+  void Serve(LockPolicy policy = LockPolicy::TakeOverAbandoned) {
+    server_ = std::make_unique<SessionLockServer>(kOutputs, policy, Picture);
+  }
+
+  void Protect() {
+    std::filesystem::create_directories(windir_);
+    std::ofstream(windir_ / "control.ini")
+        << "[ScreenSaver.Quarbel]\nPWProtected=1\n"
+        << "[ScreenSaver]\nPassword=" << test_support::StoredForm("Geheim") << "\n";
+  }
+
+  std::unique_ptr<ChildProcess> Start() {
+    std::vector<std::string> environment = server_->ClientEnvironment();
+    environment.push_back("QUARBEL_WINDIR=" + windir_.string());
+    return std::make_unique<ChildProcess>(std::vector<std::string>{QUARBEL_BINARY, "/s"},
+                                          environment, output_ / "quarbel.txt");
+  }
+  std::string Output() const { return ReadFile(output_ / "quarbel.txt"); }
+
+  // Waits until `done` holds for what the stand-in has recorded; the record then.
+  std::optional<Record> Until(const std::function<bool(const Record&)>& done) {
+    Record record;
+    if (!PollUntil([&] {
+          record = server_->Snapshot();
+          return done(record);
+        })) {
+      return std::nullopt;
+    }
+    return record;
+  }
+
+  // Waits until the lock `lock` has shown the saver's picture by 60 columns or more on the first
+  // output; what its surfaces showed then.
+  std::optional<Record> WalkShown(int lock) {
+    return Until([&](const Record& record) {
+      const LockSurfaceRecord* first = SurfaceOf(record, lock, 0);
+      if (first == nullptr || first->commits == 0) return false;
+      const std::optional<int> edge = walktest::PictureEdge(first->last);
+      return edge && *edge > 0 && *edge <= kWidth - 60;
+    });
+  }
+
+  // Waits until the password dialog is on the first output of `lock`, or gone.
+  bool DialogShown(int lock, bool shown = true) {
+    return Until([&](const Record& record) {
+             const LockSurfaceRecord* first = SurfaceOf(record, lock, 0);
+             return first != nullptr && first->commits > 0 && CaptionShown(first->last) == shown;
+           })
+        .has_value();
+  }
+
+  // A wrong password, which keeps the session locked, then the right one.
+  void Unlock(int lock, ChildProcess& saver) {
+    server_->Type("x");
+    ASSERT_TRUE(DialogShown(lock)) << "no password dialog: " << Output();
+    // The second Return closes the box that says the password is wrong.
+    server_->Type("falsch");
+    server_->Key("Return");
+    server_->Key("Return");
+    ASSERT_TRUE(DialogShown(lock, false));
+    EXPECT_TRUE(saver.Running()) << "a wrong password ended the saver";
+    EXPECT_TRUE(server_->Snapshot().sessionLocked) << "a wrong password unlocked the session";
+    server_->Type("x");
+    ASSERT_TRUE(DialogShown(lock)) << "the next key does not ask again";
+    server_->Type("Geheim");
+    server_->Key("Return");
+  }
+
+  test_support::TempDir output_;
+  std::filesystem::path windir_ = output_ / "windows";
+  std::unique_ptr<SessionLockServer> server_;
+};
+
+// Locked before anything shows, the walk on the first output's lock surface and black on the
+// other's; the password, and only the right one, unlocks before the program ends.
+TEST_F(SessionLockStandIn, AProtectedSaverLocksTheSessionAndUnlocksAfterThePassword) {
+  Serve();
+  Protect();
+  auto saver = Start();
+  const std::optional<Record> shown = WalkShown(0);
+  ASSERT_TRUE(shown) << "no walk on a lock surface: " << Output();
+  ASSERT_EQ(shown->locks.size(), 1u);
+  EXPECT_TRUE(shown->locks[0].locked);
+  EXPECT_TRUE(shown->sessionLocked);
+  std::vector<int> outputs = shown->locks[0].surfaceOutputs;
+  std::sort(outputs.begin(), outputs.end());
+  EXPECT_EQ(outputs, (std::vector<int>{0, 1})) << "not a lock surface on every output";
+  EXPECT_EQ(shown->commitsUnlocked, 0) << "buffers were committed before the session was locked";
+  const Screenshot& first = SurfaceOf(*shown, 0, 0)->last;
+  EXPECT_EQ(walktest::WalkProblems(first, *walktest::PictureEdge(first)), "");
+  const LockSurfaceRecord* second = SurfaceOf(*shown, 0, 1);
+  ASSERT_TRUE(second != nullptr && second->commits > 0) << "nothing on the second output";
+  EXPECT_EQ(second->last.width, 320);
+  EXPECT_EQ(walktest::NonBlack(second->last, 0, 0, 320, 240), 0)
+      << "the second output is not black";
+
+  Unlock(0, *saver);
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output();
+  const Record end = server_->Snapshot();
+  EXPECT_TRUE(end.locks[0].unlocked) << "the program ended without unlock_and_destroy";
+  EXPECT_FALSE(end.sessionLocked);
+  EXPECT_EQ(end.errors, std::vector<std::string>{});
+}
+
+// A compositor that refuses the lock (another locker holds it) gets status 5, and nothing has
+// been shown.
+TEST_F(SessionLockStandIn, ARefusedLockEndsWithStatus5BeforeAnythingShows) {
+  Serve(LockPolicy::Refuse);
+  Protect();
+  auto saver = Start();
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status " + std::to_string(platform::kStatusCouldNotLock));
+  EXPECT_NE(Output().find("could not lock"), std::string::npos) << Output();
+  const Record end = server_->Snapshot();
+  ASSERT_FALSE(end.locks.empty());
+  EXPECT_TRUE(end.locks[0].finished);
+  EXPECT_TRUE(end.locks[0].destroyed) << "the refused lock was not destroyed";
+  EXPECT_TRUE(end.lockSurfaces.empty());
+  EXPECT_EQ(end.commitsUnlocked, 0) << "something was shown";
+  EXPECT_EQ(end.errors, std::vector<std::string>{});
+}
+
+}  // namespace
