@@ -168,6 +168,31 @@ TEST_F(SessionLockStandIn, AProtectedSaverLocksTheSessionAndUnlocksAfterThePassw
   EXPECT_EQ(end.errors, std::vector<std::string>{});
 }
 
+// Killed, the saver leaves the session locked: the compositor keeps it so, and the guardian
+// starts the saver again, which takes the lock over and is unlocked by the password.
+TEST_F(SessionLockStandIn, AKilledSaverLeavesTheSessionLockedAndTheNextOneTakesItOver) {
+  Serve();
+  Protect();
+  auto guardian = Start();
+  ASSERT_TRUE(WalkShown(0)) << Output();
+  const std::vector<int> savers = x11test::ChildrenOf(guardian->pid());
+  ASSERT_EQ(savers.size(), 1u) << "no guardian";
+  ASSERT_EQ(kill(savers[0], SIGKILL), 0);
+  const std::optional<Record> again = WalkShown(1);
+  ASSERT_TRUE(again) << "the saver started again did not lock: " << Output();
+  EXPECT_TRUE(again->locks[0].diedWith);
+  EXPECT_FALSE(again->locks[0].unlocked) << "the killed saver unlocked the session";
+  EXPECT_TRUE(again->locks[1].locked);
+  EXPECT_EQ(again->commitsUnlocked, 0);
+
+  Unlock(1, *guardian);
+  EXPECT_EQ(Outcome(guardian->Wait()), "exit status 0") << Output();
+  const Record end = server_->Snapshot();
+  EXPECT_TRUE(end.locks[1].unlocked);
+  EXPECT_FALSE(end.sessionLocked);
+  EXPECT_EQ(end.errors, std::vector<std::string>{});
+}
+
 // A compositor that refuses the lock (another locker holds it) gets status 5, and nothing has
 // been shown.
 TEST_F(SessionLockStandIn, ARefusedLockEndsWithStatus5BeforeAnythingShows) {
