@@ -210,4 +210,49 @@ TEST_F(SessionLockStandIn, ARefusedLockEndsWithStatus5BeforeAnythingShows) {
   EXPECT_EQ(end.errors, std::vector<std::string>{});
 }
 
+// A compositor that dies, whenever it does, ends the program with status 3 or 4 and one line
+// that says so, never a hang: also the guardian, which has a connection of its own.
+enum class Moment { BeforeTheLock, WhileTheWalkShows, WhileThePasswordIsAsked };
+
+struct Dying {
+  const char* name;
+  Moment moment;
+};
+
+void PrintTo(const Dying& c, std::ostream* out) { *out << c.name; }
+
+class CompositorDies : public SessionLockStandIn, public ::testing::WithParamInterface<Dying> {};
+
+TEST_P(CompositorDies, EndsTheProgramWithOneMessage) {
+  const Dying& c = GetParam();
+  Serve(c.moment == Moment::BeforeTheLock ? LockPolicy::NeverAnswer
+                                          : LockPolicy::TakeOverAbandoned);
+  Protect();
+  auto saver = Start();
+  if (c.moment == Moment::BeforeTheLock) {
+    ASSERT_TRUE(Until([](const Record& record) { return !record.locks.empty(); })) << Output();
+  } else {
+    ASSERT_TRUE(WalkShown(0)) << Output();
+  }
+  if (c.moment == Moment::WhileThePasswordIsAsked) {
+    server_->Type("x");
+    ASSERT_TRUE(DialogShown(0)) << Output();
+  }
+  server_->Kill();
+  const std::string outcome = Outcome(saver->Wait());
+  EXPECT_TRUE(outcome == "exit status " + std::to_string(platform::kStatusNoDisplay) ||
+              outcome == "exit status " + std::to_string(platform::kStatusDisplayLost))
+      << outcome;
+  const std::string out = Output();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_NE(out.find("the Wayland compositor"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CompositorDies,
+                         ::testing::Values(Dying{"BeforeTheLock", Moment::BeforeTheLock},
+                                           Dying{"WhileTheWalkShows", Moment::WhileTheWalkShows},
+                                           Dying{"WhileThePasswordIsAsked",
+                                                 Moment::WhileThePasswordIsAsked}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

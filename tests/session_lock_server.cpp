@@ -464,6 +464,10 @@ void RequestLock(wl_client* client, wl_resource* manager, std::uint32_t id) {
   wl_resource_set_implementation(lock->resource, &kLock, lock, LockGone);
   LockRecord record;
   record.client = state.clients[client];
+  if (state.policy == LockPolicy::NeverAnswer) {
+    state.record.locks.push_back(record);
+    return;
+  }
   if (state.policy == LockPolicy::Refuse || state.holder != nullptr) {
     record.finished = true;
     state.record.locks.push_back(record);

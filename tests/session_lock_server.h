@@ -36,6 +36,8 @@ enum class LockPolicy {
   TakeOverAbandoned,
   // Refuses every lock (finished without locked), as when another locker holds it.
   Refuse,
+  // Answers no lock, as a compositor that hangs or dies before it has locked.
+  NeverAnswer,
 };
 
 // One ext_session_lock_v1 object, in the order they were asked for.

@@ -24,7 +24,10 @@ BeforeSaver LockFirst(const GuardianLink* link) {
       if (link != nullptr) link->Tell(GuardianLink::Word::Locked);
       return true;
     }
-    std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
+    // A display that has gone away has said so, and the program ends as it does then.
+    if (!display.Gone()) {
+      std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
+    }
     return false;
   };
 }

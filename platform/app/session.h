@@ -22,7 +22,8 @@ using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 enum class Instances { One, Many };
 
 // What a saver does with the display before anything of it shows, when it is the only saver of
-// its Windows directory; false ends the program with kStatusCouldNotLock.
+// its Windows directory; false ends the program with kStatusCouldNotLock, or with the display's
+// end status when the display has gone away.
 using BeforeSaver = std::function<bool(display::Display&)>;
 
 class Session {

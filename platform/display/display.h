@@ -159,6 +159,9 @@ class EventSource {
   }
   // The status that the program ends with once WaitForInput has returned false.
   virtual int EndStatus() const { return kStatusNoInput; }
+  // Whether the display has gone away (and said so), so that what failed failed for that
+  // reason: the program then ends with EndStatus().
+  virtual bool Gone() const { return false; }
 
  protected:
   std::uint32_t virtualNow_ = 0;

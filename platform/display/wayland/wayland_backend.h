@@ -43,6 +43,7 @@ class WaylandBackend final : public Display {
   bool WaitForInput(std::optional<std::uint32_t> deadline,
                     std::vector<InputEvent>& events) override;
   int EndStatus() const override { return kStatusDisplayLost; }
+  bool Gone() const override { return lostReported_; }
 
  private:
   // Covers every output with a surface of the program's, the first one showing the screen;
