@@ -193,6 +193,34 @@ TEST_F(SessionLockStandIn, AKilledSaverLeavesTheSessionLockedAndTheNextOneTakesI
   EXPECT_EQ(end.errors, std::vector<std::string>{});
 }
 
+// An output that comes while the session is locked gets a lock surface of its own, black; one
+// that goes has its lock surface destroyed, and the session stays locked.
+TEST_F(SessionLockStandIn, OutputsThatComeAndGoWhileLockedAreFollowed) {
+  Serve();
+  Protect();
+  auto saver = Start();
+  ASSERT_TRUE(WalkShown(0)) << Output();
+  server_->AddOutput({kWidth + 320, 0, 200, 150});
+  const std::optional<Record> added = Until([](const Record& record) {
+    const LockSurfaceRecord* surface = SurfaceOf(record, 0, 2);
+    return surface != nullptr && surface->commits > 0;
+  });
+  ASSERT_TRUE(added) << "no lock surface on the new output: " << Output();
+  const Screenshot& shown = SurfaceOf(*added, 0, 2)->last;
+  EXPECT_EQ(shown.width, 200);
+  EXPECT_EQ(walktest::NonBlack(shown, 0, 0, shown.width, shown.height), 0);
+  EXPECT_EQ(added->commitsUnlocked, 0);
+
+  server_->RemoveOutput(1);
+  const std::optional<Record> removed =
+      Until([](const Record& record) { return SurfaceOf(record, 0, 1)->destroyed; });
+  ASSERT_TRUE(removed) << "the lock surface of the output that went is still there";
+  EXPECT_FALSE(SurfaceOf(*removed, 0, 0)->destroyed);
+  EXPECT_TRUE(removed->sessionLocked);
+  EXPECT_TRUE(saver->Running()) << Output();
+  EXPECT_EQ(removed->errors, std::vector<std::string>{});
+}
+
 // A compositor that refuses the lock (another locker holds it) gets status 5, and nothing has
 // been shown.
 TEST_F(SessionLockStandIn, ARefusedLockEndsWithStatus5BeforeAnythingShows) {

@@ -65,6 +65,7 @@ struct Surface {
 struct ServerState {
   wl_display* display = nullptr;
   std::vector<OutputSpec> outputs;
+  std::vector<wl_global*> outputGlobals;  // nullptr for an output that went
   LockPolicy policy = LockPolicy::TakeOverAbandoned;
   std::function<std::uint32_t(int, int, int)> picture;
   Record record;
@@ -81,6 +82,8 @@ struct ServerState {
   std::string keymapText;
   bool done = false;
   wl_listener clientCreated{};
+
+  void AddOutputGlobal(int index);
 
   // The one stand-in that runs (libwayland-server of Debian 12 keeps no data of a display's).
   static ServerState* running;
@@ -367,6 +370,7 @@ constexpr struct ext_session_lock_surface_v1_interface kLockSurface = {
 void LockSurfaceGone(wl_resource* resource) {
   State& state = State::Of(resource);
   LockSurface* lock = Data<LockSurface>(resource);
+  state.record.lockSurfaces[lock->record].destroyed = true;
   if (lock->surface != nullptr) lock->surface->lock = nullptr;
   std::erase(state.lockSurfaces, lock);
   delete lock;
@@ -634,6 +638,11 @@ void ClientCreated(wl_listener*, void* data) {
 
 }  // namespace
 
+void ServerState::AddOutputGlobal(int index) {
+  outputGlobals.push_back(wl_global_create(
+      display, &wl_output_interface, 2, reinterpret_cast<void*>(std::intptr_t{index}), BindOutput));
+}
+
 SessionLockServer::SessionLockServer(std::vector<OutputSpec> outputs, LockPolicy policy,
                                      std::function<std::uint32_t(int, int, int)> picture)
     : state_(std::make_unique<State>()) {
@@ -659,10 +668,7 @@ SessionLockServer::SessionLockServer(std::vector<OutputSpec> outputs, LockPolicy
   wl_global_create(state.display, &wl_compositor_interface, 4, nullptr,
                    Bind<&wl_compositor_interface, &kCompositor>);
   wl_global_create(state.display, &wl_seat_interface, 5, nullptr, BindSeat);
-  for (std::size_t i = 0; i < state.outputs.size(); ++i) {
-    wl_global_create(state.display, &wl_output_interface, 2,
-                     reinterpret_cast<void*>(static_cast<std::intptr_t>(i)), BindOutput);
-  }
+  for (std::size_t i = 0; i < state.outputs.size(); ++i) state.AddOutputGlobal(static_cast<int>(i));
   wl_global_create(state.display, &zwlr_layer_shell_v1_interface, 4, nullptr,
                    Bind<&zwlr_layer_shell_v1_interface, &kLayerShell>);
   wl_global_create(state.display, &zwlr_screencopy_manager_v1_interface, 3, nullptr,
@@ -742,6 +748,20 @@ Record SessionLockServer::Snapshot() {
   std::future<Record> done = copy.get_future();
   Post([&copy](State& state) { copy.set_value(state.record); });
   return done.get();
+}
+
+void SessionLockServer::AddOutput(const OutputSpec& output) {
+  Post([output](ServerState& state) {
+    state.outputs.push_back(output);
+    state.AddOutputGlobal(static_cast<int>(state.outputs.size()) - 1);
+  });
+}
+
+void SessionLockServer::RemoveOutput(int output) {
+  Post([output](ServerState& state) {
+    wl_global_destroy(state.outputGlobals[output]);
+    state.outputGlobals[output] = nullptr;
+  });
 }
 
 void SessionLockServer::Type(const std::string& text) {

@@ -57,6 +57,7 @@ struct LockSurfaceRecord {
   int output = 0;
   int commits = 0;  // commits with a buffer
   x11test::Screenshot last;
+  bool destroyed = false;
 };
 
 struct Record {
@@ -90,6 +91,9 @@ class SessionLockServer {
   // that holds the lock; or presses and releases a key by its XKB name ("Return").
   void Type(const std::string& text);
   void Key(const std::string& name);
+  // An output that comes (the next index), or goes, while the stand-in runs.
+  void AddOutput(const OutputSpec& output);
+  void RemoveOutput(int output);
   // Ends the stand-in at once, as a compositor that crashes.
   void Kill();
 
