@@ -193,6 +193,23 @@ TEST_F(SessionLockStandIn, AKilledSaverLeavesTheSessionLockedAndTheNextOneTakesI
   EXPECT_EQ(end.errors, std::vector<std::string>{});
 }
 
+// A compositor that ends the lock itself (the session unlocked in a way of its own) ends the
+// saver as the password does: unlocked and with status 0, and the guardian does not start a
+// saver that would lock again.
+TEST_F(SessionLockStandIn, ALockThatTheCompositorEndsEndsTheSaver) {
+  Serve();
+  Protect();
+  auto guardian = Start();
+  ASSERT_TRUE(WalkShown(0)) << Output();
+  server_->EndLock();
+  EXPECT_EQ(Outcome(guardian->Wait()), "exit status 0") << Output();
+  const Record end = server_->Snapshot();
+  ASSERT_EQ(end.locks.size(), 1u) << "the session was locked again";
+  EXPECT_TRUE(end.locks[0].unlocked) << "the ended lock was not destroyed with unlock_and_destroy";
+  EXPECT_FALSE(end.sessionLocked);
+  EXPECT_EQ(end.errors, std::vector<std::string>{});
+}
+
 // An output that comes while the session is locked gets a lock surface of its own, black; one
 // that goes has its lock surface destroyed, and the session stays locked.
 TEST_F(SessionLockStandIn, OutputsThatComeAndGoWhileLockedAreFollowed) {

@@ -750,6 +750,17 @@ Record SessionLockServer::Snapshot() {
   return done.get();
 }
 
+void SessionLockServer::EndLock() {
+  Post([](ServerState& state) {
+    if (state.holder == nullptr) return;
+    state.record.locks[state.holder->index].finished = true;
+    ext_session_lock_v1_send_finished(state.holder->resource);
+    state.holder = nullptr;
+    state.entered.clear();
+    state.record.sessionLocked = false;
+  });
+}
+
 void SessionLockServer::AddOutput(const OutputSpec& output) {
   Post([output](ServerState& state) {
     state.outputs.push_back(output);

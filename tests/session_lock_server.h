@@ -91,6 +91,9 @@ class SessionLockServer {
   // that holds the lock; or presses and releases a key by its XKB name ("Return").
   void Type(const std::string& text);
   void Key(const std::string& name);
+  // Ends the lock of the client that holds it with `finished`, as a compositor that has had the
+  // session unlocked in a way of its own: the session is unlocked.
+  void EndLock();
   // An output that comes (the next index), or goes, while the stand-in runs.
   void AddOutput(const OutputSpec& output);
   void RemoveOutput(int output);

@@ -54,6 +54,8 @@ class Session {
   // of the platform's. A saver ends so only once its close has been allowed, which for a
   // protected one means the password was accepted.
   bool EndedByProgram() const;
+  // After Run: whether the display ended the saver's lock itself (display::Display::LockEnded).
+  bool LockEndedByDisplay() const { return display_->LockEnded(); }
   // After Run: whether it saw another instance of the same Windows directory running.
   bool SawAnotherInstance() const { return sawAnother_; }
 

@@ -130,7 +130,7 @@ bool WaylandBackend::LostConnection() {
 bool WaylandBackend::WaitForInput(std::optional<std::uint32_t> deadline,
                                   std::vector<InputEvent>& events) {
   for (;;) {
-    if (LostConnection()) return false;
+    if (LostConnection() || LockEnded()) return false;
     const std::size_t before = events.size();
     input_.Take(Clock::now(), events);
     if (events.size() > before) return true;
