@@ -82,6 +82,7 @@ struct ServerState {
   std::string keymapText;
   bool done = false;
   wl_listener clientCreated{};
+  wl_event_source* wake = nullptr;  // posted tasks
 
   void AddOutputGlobal(int index);
 
@@ -686,7 +687,7 @@ SessionLockServer::SessionLockServer(std::vector<OutputSpec> outputs, LockPolicy
     throw std::runtime_error("cannot listen on " + path);
   }
   wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  wl_event_loop_add_fd(
+  state.wake = wl_event_loop_add_fd(
       wl_display_get_event_loop(state.display), wake_, WL_EVENT_READABLE,
       [](int fd, std::uint32_t, void* data) {
         auto* server = static_cast<SessionLockServer*>(data);
@@ -709,12 +710,14 @@ SessionLockServer::SessionLockServer(std::vector<OutputSpec> outputs, LockPolicy
       wl_event_loop_dispatch(loop, -1);
     }
     wl_display_destroy_clients(state.display);
+    wl_event_source_remove(state.wake);
     wl_display_destroy(state.display);
   });
 }
 
 SessionLockServer::~SessionLockServer() {
   Kill();
+  ServerState::running = nullptr;
   close(wake_);
   xkb_state_unref(state_->keys);
   xkb_keymap_unref(state_->keymap);
