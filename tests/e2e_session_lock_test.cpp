@@ -68,20 +68,26 @@ class SessionLockStandIn : public ::testing::Test {
     server_ = std::make_unique<SessionLockServer>(kOutputs, policy, Picture);
   }
 
-  void Protect() {
-    std::filesystem::create_directories(windir_);
-    std::ofstream(windir_ / "control.ini")
+  void Protect() { Protect(windir_); }
+  static void Protect(const std::filesystem::path& windir) {
+    std::filesystem::create_directories(windir);
+    std::ofstream(windir / "control.ini")
         << "[ScreenSaver.Quarbel]\nPWProtected=1\n"
         << "[ScreenSaver]\nPassword=" << test_support::StoredForm("Geheim") << "\n";
   }
 
-  std::unique_ptr<ChildProcess> Start() {
+  // The saver with its Windows directory, what it writes in `output`.
+  std::unique_ptr<ChildProcess> Start(const std::filesystem::path& windir,
+                                      const std::string& output) {
     std::vector<std::string> environment = server_->ClientEnvironment();
-    environment.push_back("QUARBEL_WINDIR=" + windir_.string());
+    environment.push_back("QUARBEL_WINDIR=" + windir.string());
     return std::make_unique<ChildProcess>(std::vector<std::string>{QUARBEL_BINARY, "/s"},
-                                          environment, output_ / "quarbel.txt");
+                                          environment, output_ / output);
   }
-  std::string Output() const { return ReadFile(output_ / "quarbel.txt"); }
+  std::unique_ptr<ChildProcess> Start() { return Start(windir_, "quarbel.txt"); }
+  std::string Output(const std::string& output = "quarbel.txt") const {
+    return ReadFile(output_ / output);
+  }
 
   // Waits until `done` holds for what the stand-in has recorded; the record then.
   std::optional<Record> Until(const std::function<bool(const Record&)>& done) {
@@ -238,22 +244,54 @@ TEST_F(SessionLockStandIn, OutputsThatComeAndGoWhileLockedAreFollowed) {
   EXPECT_EQ(removed->errors, std::vector<std::string>{});
 }
 
-// A compositor that refuses the lock (another locker holds it) gets status 5, and nothing has
-// been shown.
-TEST_F(SessionLockStandIn, ARefusedLockEndsWithStatus5BeforeAnythingShows) {
-  Serve(LockPolicy::Refuse);
-  Protect();
-  auto saver = Start();
+// A lock that the compositor refuses, of its own policy or because another saver holds it,
+// ends the saver with status 5 before it has shown anything; the other saver keeps its lock.
+struct Refusal {
+  const char* name;
+  LockPolicy policy;
+  bool anotherHolds;
+};
+
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.name; }
+
+class LockRefused : public SessionLockStandIn, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(LockRefused, EndsTheSaverWithStatus5BeforeAnythingShows) {
+  const Refusal& c = GetParam();
+  Serve(c.policy);
+  std::unique_ptr<ChildProcess> holder;
+  if (c.anotherHolds) {
+    Protect();
+    holder = Start();
+    ASSERT_TRUE(WalkShown(0)) << Output();
+  }
+  const std::filesystem::path other = output_ / "other";
+  Protect(other);
+  auto saver = Start(other, "refused.txt");
   EXPECT_EQ(Outcome(saver->Wait()), "exit status " + std::to_string(platform::kStatusCouldNotLock));
-  EXPECT_NE(Output().find("could not lock"), std::string::npos) << Output();
+  EXPECT_NE(Output("refused.txt").find("could not lock"), std::string::npos)
+      << Output("refused.txt");
   const Record end = server_->Snapshot();
-  ASSERT_FALSE(end.locks.empty());
-  EXPECT_TRUE(end.locks[0].finished);
-  EXPECT_TRUE(end.locks[0].destroyed) << "the refused lock was not destroyed";
-  EXPECT_TRUE(end.lockSurfaces.empty());
+  ASSERT_EQ(end.locks.size(), c.anotherHolds ? 2u : 1u);
+  const int refused = static_cast<int>(end.locks.size()) - 1;
+  EXPECT_TRUE(end.locks[refused].finished);
+  EXPECT_TRUE(end.locks[refused].destroyed) << "the refused lock was not destroyed";
+  EXPECT_TRUE(std::none_of(end.lockSurfaces.begin(), end.lockSurfaces.end(),
+                           [&](const LockSurfaceRecord& s) { return s.lock == refused; }));
   EXPECT_EQ(end.commitsUnlocked, 0) << "something was shown";
   EXPECT_EQ(end.errors, std::vector<std::string>{});
+  if (c.anotherHolds) {
+    EXPECT_TRUE(holder->Running()) << Output();
+    EXPECT_TRUE(end.sessionLocked);
+    EXPECT_FALSE(end.locks[0].unlocked);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockRefused,
+    ::testing::Values(Refusal{"TheCompositorRefusesEveryLock", LockPolicy::Refuse, false},
+                      Refusal{"AnotherSaverHoldsTheLock", LockPolicy::TakeOverAbandoned, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A compositor that dies, whenever it does, ends the program with status 3 or 4 and one line
 // that says so, never a hang: also the guardian, which has a connection of its own.
