@@ -189,6 +189,7 @@ TEST_F(SessionLockStandIn, AKilledSaverLeavesTheSessionLockedAndTheNextOneTakesI
   EXPECT_TRUE(again->locks[0].diedWith);
   EXPECT_FALSE(again->locks[0].unlocked) << "the killed saver unlocked the session";
   EXPECT_TRUE(again->locks[1].locked);
+  EXPECT_NE(again->locks[1].client, again->locks[0].client) << "not a saver of its own";
   EXPECT_EQ(again->commitsUnlocked, 0);
 
   Unlock(1, *guardian);

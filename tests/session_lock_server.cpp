@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -72,7 +73,6 @@ struct ServerState {
   std::map<wl_client*, int> clients;
   int clientsSeen = 0;
   Lock* holder = nullptr;  // the living lock that the session is locked with
-  std::vector<Surface*> surfaces;
   std::vector<LockSurface*> lockSurfaces;
   std::vector<wl_resource*> keyboards;
   std::vector<wl_resource*> entered;  // keyboards that have been told of their focus
@@ -282,12 +282,10 @@ constexpr struct wl_surface_interface kSurface = {.destroy = DestroyResource,
                                                   .offset = nullptr};
 
 void SurfaceGone(wl_resource* resource) {
-  State& state = State::Of(resource);
   Surface* surface = Data<Surface>(resource);
   if (surface->lock != nullptr) surface->lock->surface = nullptr;
   if (surface->layer != nullptr) surface->layer->surface = nullptr;
   for (wl_resource* callback : surface->frames) wl_resource_set_user_data(callback, nullptr);
-  std::erase(state.surfaces, surface);
   delete surface;
 }
 
@@ -298,7 +296,6 @@ void CreateSurface(wl_client* client, wl_resource* compositor, std::uint32_t id)
   surface->resource =
       wl_resource_create(client, &wl_surface_interface, wl_resource_get_version(compositor), id);
   wl_resource_set_implementation(surface->resource, &kSurface, surface, SurfaceGone);
-  State::Of(compositor).surfaces.push_back(surface);
 }
 
 void CreateRegion(wl_client* client, wl_resource*, std::uint32_t id) {
@@ -490,8 +487,7 @@ void RequestLock(wl_client* client, wl_resource* manager, std::uint32_t id) {
 constexpr struct ext_session_lock_manager_v1_interface kLockManager = {.destroy = DestroyResource,
                                                                        .lock = RequestLock};
 
-// --- zwlr_layer_shell_v1: surfaces that are configured at their first commit and shown only
-// while the session is not locked.
+// --- zwlr_layer_shell_v1: surfaces that are configured at their first commit.
 
 void LayerSize(wl_client*, wl_resource*, std::uint32_t, std::uint32_t) {}
 void LayerValue(wl_client*, wl_resource*, std::uint32_t) {}
@@ -622,7 +618,6 @@ void ClientGone(wl_listener* listener, void* data) {
   auto* client = static_cast<wl_client*>(data);
   State& state = *State::running;
   state.clients.erase(client);
-  state.record.clientsConnected = static_cast<int>(state.clients.size());
   wl_list_remove(&listener->link);
   delete listener;
 }
@@ -631,7 +626,6 @@ void ClientCreated(wl_listener*, void* data) {
   auto* client = static_cast<wl_client*>(data);
   State& state = *State::running;
   state.clients[client] = ++state.clientsSeen;
-  state.record.clientsConnected = static_cast<int>(state.clients.size());
   auto* gone = new wl_listener;
   gone->notify = ClientGone;
   wl_client_add_destroy_listener(client, gone);

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,7 +33,8 @@ enum class LockPolicy {
   // Locks unless a living client holds the lock; a client that died locked leaves the session
   // locked, and the next client that asks takes it over.
   TakeOverAbandoned,
-  // Refuses every lock (finished without locked), as when another locker holds it.
+  // Refuses every lock (finished without locked), as a compositor whose policy keeps the client
+  // from locking.
   Refuse,
   // Answers no lock, as a compositor that hangs or dies before it has locked.
   NeverAnswer,
@@ -64,11 +64,11 @@ struct Record {
   std::vector<LockRecord> locks;
   std::vector<LockSurfaceRecord> lockSurfaces;
   bool sessionLocked = false;
-  // Commits with a buffer made by any client while the session was not locked.
+  // Commits with a buffer made while the session was not locked, or on a lock surface whose
+  // lock had not been sent `locked`: what showed before the lock.
   int commitsUnlocked = 0;
   // Protocol errors that ended a client, as "interface: message".
   std::vector<std::string> errors;
-  int clientsConnected = 0;  // now
 };
 
 struct ServerState;
