@@ -24,7 +24,10 @@ BeforeSaver LockFirst(const GuardianLink* link) {
       if (link != nullptr) link->Tell(GuardianLink::Word::Locked);
       return true;
     }
-    std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
+    // A display that has gone away has said so, and the program ends as it does then.
+    if (!display.Gone()) {
+      std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
+    }
     return false;
   };
 }
@@ -44,7 +47,8 @@ display::OpenRequest Request(const Options& options) {
 }
 
 // Under a guardian, the saver tells it when it has locked, and when it ends because the password
-// was accepted: it then ends itself with status 0, which is also what a lost display cannot give.
+// was accepted (or the compositor ended the lock itself): it then ends with status 0, which is
+// also what a lost display cannot give.
 int RunOnDisplay(const Options& options, WinMainProc winMain, const GuardianLink* link,
                  bool protectedSaver) {
   std::string error;
@@ -60,7 +64,8 @@ int RunOnDisplay(const Options& options, WinMainProc winMain, const GuardianLink
                                  protectedSaver ? LockFirst(link) : BeforeSaver());
   if (link != nullptr && session.SawAnotherInstance()) {
     link->Tell(GuardianLink::Word::AnotherInstance);
-  } else if (link != nullptr && status == 0 && session.EndedByProgram()) {
+  } else if (link != nullptr && status == 0 &&
+             (session.EndedByProgram() || session.LockEndedByDisplay())) {
     link->Tell(GuardianLink::Word::Accepted);
   }
   return status;

@@ -74,7 +74,9 @@ int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances 
   }
   const bool another = lock && lock->AnotherInstanceRunning();
   sawAnother_ = another;
-  if (saver && !another && beforeSaver && !beforeSaver(*display_)) return kStatusCouldNotLock;
+  if (saver && !another && beforeSaver && !beforeSaver(*display_)) {
+    return display_->Gone() ? display_->EndStatus() : kStatusCouldNotLock;
+  }
   std::uint32_t* screen = gdi::Screen::Get().Pixels();
   display_->CaptureScreen(screen);
   if (display_->ScreenWithheld()) {

@@ -22,7 +22,8 @@ using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 enum class Instances { One, Many };
 
 // What a saver does with the display before anything of it shows, when it is the only saver of
-// its Windows directory; false ends the program with kStatusCouldNotLock.
+// its Windows directory; false ends the program with kStatusCouldNotLock, or with the display's
+// end status when the display has gone away.
 using BeforeSaver = std::function<bool(display::Display&)>;
 
 class Session {
@@ -53,6 +54,8 @@ class Session {
   // of the platform's. A saver ends so only once its close has been allowed, which for a
   // protected one means the password was accepted.
   bool EndedByProgram() const;
+  // After Run: whether the display ended the saver's lock itself (display::Display::LockEnded).
+  bool LockEndedByDisplay() const { return display_->LockEnded(); }
   // After Run: whether it saw another instance of the same Windows directory running.
   bool SawAnotherInstance() const { return sawAnother_; }
 

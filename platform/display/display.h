@@ -159,6 +159,13 @@ class EventSource {
   }
   // The status that the program ends with once WaitForInput has returned false.
   virtual int EndStatus() const { return kStatusNoInput; }
+  // Whether the display has gone away (and said so), so that what failed failed for that
+  // reason: the program then ends with EndStatus().
+  virtual bool Gone() const { return false; }
+  // Whether the display ended the lock that LockInput took, as a compositor may once it has had
+  // the session unlocked in a way of its own: the program then ends as after the password, with
+  // the status EndStatus() gives.
+  virtual bool LockEnded() const { return false; }
 
  protected:
   std::uint32_t virtualNow_ = 0;

@@ -41,7 +41,7 @@ std::unique_ptr<Display> OpenWayland(const OpenRequest&, std::string& error) {
 }
 
 std::unique_ptr<LockCover> OpenWaylandCover(std::string& error) {
-  return wayland::WaylandLockCover::Open(error);
+  return wayland::OpenLockCover(error);
 }
 
 bool Everywhere(const OpenRequest&) { return true; }

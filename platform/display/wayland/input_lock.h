@@ -22,6 +22,9 @@ class InputLock {
 
   // The session lock, whose surfaces are the only ones shown; nullptr with the inhibitor.
   ext_session_lock_v1* sessionLock() const { return sessionLock_; }
+  // Whether the compositor has ended the session lock after it had locked (the session was
+  // unlocked in a way of the compositor's own): the lock surfaces show no more.
+  bool ended() const { return locked_ && finished_; }
 
  private:
   explicit InputLock(Connection& connection) : connection_(connection) {}

@@ -6,28 +6,38 @@
 
 #include "display/wayland/connection.h"
 #include "display/wayland/output_surface.h"
+#include "display/wayland/session_lock_guard.h"
 
 namespace platform::display::wayland {
 namespace {
 
 constexpr auto kCoverWait = std::chrono::seconds(3);
 
+bool Coverable(const Connection& connection, std::string& error) {
+  if (connection.layerShell() == nullptr || connection.inhibitManager() == nullptr ||
+      connection.compositor() == nullptr || connection.shm() == nullptr) {
+    error = "the Wayland compositor offers no layer shell or no input inhibitor";
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<Connection> Connect(std::string& error) {
   std::unique_ptr<Connection> connection = Connection::Open(error);
-  if (!connection) return nullptr;
-  if (connection->layerShell() == nullptr || connection->inhibitManager() == nullptr ||
-      connection->compositor() == nullptr || connection->shm() == nullptr) {
-    error = "the Wayland compositor offers no layer shell or no input inhibitor";
-    return nullptr;
-  }
-  if (connection->lockManager() != nullptr) {
-    error = "the Wayland compositor's session lock stays locked without a guardian";
-    return nullptr;
-  }
+  if (!connection || !Coverable(*connection, error)) return nullptr;
   return connection;
 }
 
 }  // namespace
+
+std::unique_ptr<display::LockCover> OpenLockCover(std::string& error) {
+  std::unique_ptr<Connection> connection = Connection::Open(error);
+  if (!connection) return nullptr;
+  if (connection->lockManager() != nullptr) {
+    return std::make_unique<SessionLockGuard>(std::move(connection));
+  }
+  return WaylandLockCover::Open(std::move(connection), error);
+}
 
 WaylandLockCover::WaylandLockCover(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)) {}
@@ -42,9 +52,9 @@ void WaylandLockCover::ReleaseInhibitor() {
   inhibitor_ = nullptr;
 }
 
-std::unique_ptr<WaylandLockCover> WaylandLockCover::Open(std::string& error) {
-  std::unique_ptr<Connection> connection = Connect(error);
-  if (!connection) return nullptr;
+std::unique_ptr<WaylandLockCover> WaylandLockCover::Open(std::unique_ptr<Connection> connection,
+                                                         std::string& error) {
+  if (!Coverable(*connection, error)) return nullptr;
   std::unique_ptr<WaylandLockCover> cover(new WaylandLockCover(std::move(connection)));
   cover->Prepare();
   return cover;

@@ -17,11 +17,18 @@ namespace platform::display::wayland {
 class Connection;
 class OutputSurface;
 
+// The guardian's hold on the compositor that $WAYLAND_DISPLAY names: where it has a session
+// lock, which stays locked by itself, a connection that watches it (SessionLockGuard); else the
+// covers and the input inhibitor (WaylandLockCover). nullptr, with `error` set, when there is
+// no compositor with either to connect to.
+std::unique_ptr<display::LockCover> OpenLockCover(std::string& error);
+
 class WaylandLockCover final : public display::LockCover {
  public:
-  // nullptr, with `error` set, when there is no compositor with the layer shell and the input
-  // inhibitor to connect to, or when it has a session lock, which stays locked by itself.
-  static std::unique_ptr<WaylandLockCover> Open(std::string& error);
+  // nullptr, with `error` set, when the compositor of `connection` has no layer shell or no
+  // input inhibitor.
+  static std::unique_ptr<WaylandLockCover> Open(std::unique_ptr<Connection> connection,
+                                                std::string& error);
   ~WaylandLockCover() override;
 
   // Nothing to take at start: the saver takes the input inhibitor itself, which only one client

@@ -80,7 +80,12 @@ void WaylandBackend::Uncover() {
 
 bool WaylandBackend::LockInput(std::string& error) {
   lock_ = InputLock::Take(*connection_, error);
-  if (!lock_) return false;
+  if (!lock_) {
+    // A compositor that went away while it was asked did not refuse; one that refuses the
+    // input inhibitor ends the connection with an error of the inhibitor's.
+    if (!connection_->ProtocolErrorOf(&zwlr_input_inhibit_manager_v1_interface)) LostConnection();
+    return false;
+  }
   // Locked, the compositor shows nothing but the lock's surfaces: black until the saver shows.
   if (lock_->sessionLock() != nullptr) Cover(lock_->sessionLock());
   Flush();
@@ -125,7 +130,7 @@ bool WaylandBackend::LostConnection() {
 bool WaylandBackend::WaitForInput(std::optional<std::uint32_t> deadline,
                                   std::vector<InputEvent>& events) {
   for (;;) {
-    if (LostConnection()) return false;
+    if (LostConnection() || LockEnded()) return false;
     const std::size_t before = events.size();
     input_.Take(Clock::now(), events);
     if (events.size() > before) return true;

@@ -42,7 +42,9 @@ class WaylandBackend final : public Display {
   std::uint32_t Now() const override;
   bool WaitForInput(std::optional<std::uint32_t> deadline,
                     std::vector<InputEvent>& events) override;
-  int EndStatus() const override { return kStatusDisplayLost; }
+  int EndStatus() const override { return LockEnded() ? 0 : kStatusDisplayLost; }
+  bool Gone() const override { return lostReported_; }
+  bool LockEnded() const override { return lock_ && lock_->ended(); }
 
  private:
   // Covers every output with a surface of the program's, the first one showing the screen;
