@@ -408,6 +408,77 @@ TEST_F(SaverOnWayland, ACompositorThatGoesAwayEndsTheSaver) {
       << Output(1);
 }
 
+// An output scaled or turned before the saver starts or while it runs: at a whole scale the
+// walk is drawn one to one (a buffer of the output's scale); where the screen's pixels cannot be
+// the output's, the saver says so and ends with status 3, and a protected one, which has locked,
+// goes on and still ends only with the password.
+struct OutputChange {
+  const char* name;
+  const char* command;  // for the output
+  bool whileRunning;
+  bool protect;
+  const char* message;  // what the saver says; nullptr: the walk is drawn right
+};
+
+void PrintTo(const OutputChange& c, std::ostream* out) { *out << c.name; }
+
+class OddOutput : public SaverOnWayland, public ::testing::WithParamInterface<OutputChange> {};
+
+TEST_P(OddOutput, IsDrawnOneToOneOrRefusedWithStatus3) {
+  const OutputChange& c = GetParam();
+  const std::string change = std::string("output HEADLESS-1 ") + c.command;
+  if (c.protect) Protect(windir_);
+  if (!c.whileRunning) {
+    ASSERT_TRUE(sway_->Command(change));
+  }
+  auto saver = Start("/s");
+  if (c.whileRunning) {
+    ASSERT_TRUE(WalkShown()) << Output(1);
+    ASSERT_TRUE(sway_->Command(change));
+  }
+  if (c.message == nullptr) {
+    // The walk goes on from where it stands, over the picture as it was.
+    ASSERT_TRUE(PollUntil([&] {
+      const std::optional<Screenshot> shot = WalkShown();
+      return shot && walktest::WalkProblems(*shot, *walktest::PictureEdge(*shot)).empty();
+    })) << "the walk is not drawn one to one: "
+        << Output(1);
+    ASSERT_TRUE(sway_->Type("x"));
+    EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+    return;
+  }
+  if (!c.protect || !c.whileRunning) {
+    EXPECT_EQ(Outcome(saver->Wait()), "exit status " + std::to_string(platform::kStatusNoDisplay));
+    EXPECT_NE(Output(1).find(c.message), std::string::npos) << Output(1);
+    return;
+  }
+  ASSERT_TRUE(PollUntil([&] { return Output(1).find(c.message) != std::string::npos; }))
+      << Output(1);
+  EXPECT_TRUE(saver->Running());
+  ASSERT_TRUE(sway_->Command("output HEADLESS-1 scale 1 transform normal"));
+  ASSERT_TRUE(sway_->Type("x"));
+  ASSERT_TRUE(DialogShown()) << "no password dialog";
+  ASSERT_TRUE(sway_->Type("Geheim"));
+  ASSERT_TRUE(sway_->Key("Return"));
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddOutput,
+    ::testing::Values(
+        OutputChange{"Scale2", "scale 2", false, false, nullptr},
+        OutputChange{"Scale2WhileRunning", "scale 2", true, false, nullptr},
+        OutputChange{"Scale1_5", "scale 1.5", false, false, "(a scale of 1.5)"},
+        OutputChange{"Scale1_5WhileRunning", "scale 1.5", true, false, "(a scale of 1.5)"},
+        OutputChange{"Scale3NotDividingTheOutput", "scale 3", false, false,
+                     "640x480 pixels are shown as 213x160 (a scale of 3)"},
+        OutputChange{"Turned", "transform 90", false, false, "is turned or flipped"},
+        OutputChange{"TurnedWhileRunning", "transform 180", true, false, "is turned or flipped"},
+        OutputChange{"ProtectedScale1_5", "scale 1.5", false, true, "(a scale of 1.5)"},
+        OutputChange{"ProtectedTurnedWhileRunning", "transform 90", true, true,
+                     "is turned or flipped"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Without a compositor to run on, or an X display for the configuration dialog, the program says
 // so and ends with status 3.
 struct Unusable {

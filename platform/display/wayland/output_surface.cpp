@@ -71,15 +71,20 @@ void OutputSurface::LockConfigure(void* data, ext_session_lock_surface_v1* lock,
 }
 
 void OutputSurface::Configure(std::uint32_t width, std::uint32_t height) {
-  // A surface is as large as its output; 0 leaves the choice to the client.
-  const int w = width != 0 ? static_cast<int>(width) : output_.width;
-  const int h = height != 0 ? static_cast<int>(height) : output_.height;
-  if (w != width_ || h != height_) {
+  // A surface is as large as its output; 0 leaves the choice to the client. The compositor tells
+  // an output's new scale before it configures the surfaces on it anew.
+  const bool scalable =
+      wl_surface_get_version(surface_.get()) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+  const int scale = scalable ? std::max(output_.scale, 1) : 1;
+  const int w = width != 0 ? static_cast<int>(width) : output_.width / scale;
+  const int h = height != 0 ? static_cast<int>(height) : output_.height / scale;
+  if (w != width_ || h != height_ || scale != scale_) {
     width_ = w;
     height_ = h;
+    scale_ = scale;
     for (auto& buffer : buffers_) buffer.reset();
   }
-  const Rect all{0, 0, width_, height_};
+  const Rect all{0, 0, width_ * scale_, height_ * scale_};
   stale_ = {all, all};
   damage_ = all;
   Draw();
@@ -88,14 +93,14 @@ void OutputSurface::Configure(std::uint32_t width, std::uint32_t height) {
 void OutputSurface::Show(ScreenPixels screen) {
   screen_ = screen;
   showing_ = true;
-  const Rect all{0, 0, width_, height_};
+  const Rect all{0, 0, width_ * scale_, height_ * scale_};
   stale_ = {all, all};
   damage_ = all;
   Draw();
 }
 
 void OutputSurface::Changed(const Rect& changed) {
-  const Rect part = changed.Intersect({0, 0, width_, height_});
+  const Rect part = changed.Intersect({0, 0, width_ * scale_, height_ * scale_});
   if (part.Empty()) return;
   for (Rect& stale : stale_) stale = stale.Union(part);
   damage_ = damage_.Union(part);
@@ -118,13 +123,17 @@ void OutputSurface::Draw() {
   if (!buffer) {
     // Without memory for it, the surface keeps what it shows until a buffer can be had.
     std::string error;
-    buffer =
-        ShmBuffer::Create(connection_.shm(), width_, height_, 0, WL_SHM_FORMAT_XRGB8888, error);
+    buffer = ShmBuffer::Create(connection_.shm(), width_ * scale_, height_ * scale_, 0,
+                               WL_SHM_FORMAT_XRGB8888, error);
     if (!buffer) return;
-    stale_[which] = {0, 0, width_, height_};
+    stale_[which] = {0, 0, buffer->width(), buffer->height()};
   }
   Fill(*buffer, stale_[which]);
   stale_[which] = {};
+  if (scale_ != committedScale_) {
+    wl_surface_set_buffer_scale(surface_.get(), scale_);
+    committedScale_ = scale_;
+  }
   wl_surface_attach(surface_.get(), buffer->buffer(), 0, 0);
   wl_surface_damage_buffer(surface_.get(), damage_.left, damage_.top, damage_.Width(),
                            damage_.Height());

@@ -1,7 +1,8 @@
 // A surface that covers one output: an overlay of the layer shell that takes the keyboard, or a
 // lock surface of the session lock. It shows a part of the program's screen (or black), drawn
 // into shared-memory buffers: only what changed is copied and damaged, and a new picture is
-// committed once the compositor has shown the last one (frame callbacks).
+// committed once the compositor has shown the last one (frame callbacks). On an output of a whole
+// scale the buffers have that scale: one pixel of the program's is one of the output's.
 #pragma once
 
 #include <array>
@@ -49,6 +50,11 @@ class OutputSurface {
   void TakeKeyboard();
   // Whether the compositor has told the surface its size.
   bool configured() const { return width_ > 0 && height_ > 0; }
+  // The size that the compositor gave, in its own units, and the output's scale then: the
+  // buffers are that many times larger.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int scale() const { return scale_; }
   // The part `changed` of the screen is new.
   void Changed(const Rect& changed);
   // Commits what changed, when the compositor is ready for it and a buffer is free; called
@@ -78,7 +84,9 @@ class OutputSurface {
   ScreenPixels screen_;
   int width_ = 0;
   int height_ = 0;
-  bool showing_ = false;  // Show has been called
+  int scale_ = 1;
+  int committedScale_ = 1;  // the buffer scale that the compositor has been told
+  bool showing_ = false;    // Show has been called
   bool shown_ = false;
 };
 
