@@ -55,7 +55,7 @@ class OutputSurface {
   int width() const { return width_; }
   int height() const { return height_; }
   int scale() const { return scale_; }
-  // The part `changed` of the screen is new.
+  // The part `changed` of the screen is new; drawn by the next Draw.
   void Changed(const Rect& changed);
   // Commits what changed, when the compositor is ready for it and a buffer is free; called
   // after events have been handled, since a buffer's release may free one.
@@ -63,7 +63,8 @@ class OutputSurface {
 
  private:
   void Configure(std::uint32_t width, std::uint32_t height);
-  void Fill(ShmBuffer& buffer, const Rect& area) const;
+  void Fill(ShmBuffer& buffer, const Region& area) const;
+  void Fill(ShmBuffer& buffer, const Rect& part) const;
 
   static void LayerConfigure(void* data, zwlr_layer_surface_v1*, std::uint32_t serial,
                              std::uint32_t width, std::uint32_t height);
@@ -79,8 +80,8 @@ class OutputSurface {
   Proxy<ext_session_lock_surface_v1> lock_;
   Proxy<wl_callback> frame_;
   std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
-  std::array<Rect, 2> stale_;  // what each buffer lacks of the screen
-  Rect damage_;                // what changed since the last commit
+  std::array<Region, 2> stale_;  // what each buffer lacks of the screen
+  Region damage_;                // what changed since the last commit
   ScreenPixels screen_;
   int width_ = 0;
   int height_ = 0;

@@ -28,9 +28,11 @@ void WaylandBackend::CaptureScreen(std::uint32_t* pixels) {
   std::copy(picture_.pixels.begin(), picture_.pixels.end(), pixels);
 }
 
+// What the program draws in one go (a step of the walk is several drawings) goes to the
+// compositor in one commit, once the program waits for input: each drawing of its own would
+// commit a buffer, and the other buffer would then be filled again with all of them.
 void WaylandBackend::Present(const std::uint32_t*, const Rect& changed) {
   if (!surfaces_.empty()) surfaces_.front()->Changed(changed);
-  Flush();
 }
 
 void WaylandBackend::UpdateWindow(const TopLevelWindow& window) {
@@ -147,6 +149,7 @@ bool WaylandBackend::LostConnection() {
 
 bool WaylandBackend::WaitForInput(std::optional<std::uint32_t> deadline,
                                   std::vector<InputEvent>& events) {
+  Flush();
   for (;;) {
     if (LostConnection()) return false;
     const std::size_t before = events.size();
