@@ -30,6 +30,8 @@ class HeadlessSway {
   // False, with the reason in error(), when sway did not come up with its desktop shown.
   bool Running() const { return running_; }
   const std::string& error() const { return error_; }
+  // The compositor's process.
+  int pid() const { return sway_ ? sway_->pid() : -1; }
   // A directory that the session's user may write, removed with the compositor.
   const std::filesystem::path& home() const { return home_.path(); }
 
