@@ -32,6 +32,13 @@ using x11test::Screenshot;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
+// The session's bindings: one closes the focused window, one runs a command that leaves a file
+// in the session's home, one goes to another workspace.
+constexpr const char* kBindings =
+    "bindsym Mod1+F4 kill\n"
+    "bindsym Mod4+Return exec touch \"$HOME/bound\"\n"
+    "bindsym Mod4+2 workspace 2\n";
+
 class SaverOnWayland : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +51,7 @@ class SaverOnWayland : public ::testing::Test {
       for (int x = 0; x < kWidth; ++x) pixels.push_back(walktest::Desktop(x, y));
     }
     ASSERT_TRUE(platform::app::WritePng(desktop.string(), kWidth, kHeight, pixels.data()));
-    sway_ = std::make_unique<waylandtest::HeadlessSway>(kWidth, kHeight, desktop);
+    sway_ = std::make_unique<waylandtest::HeadlessSway>(kWidth, kHeight, desktop, kBindings);
     ASSERT_TRUE(sway_->Running()) << sway_->error();
     windir_ = sway_->home() / "windows";
   }
@@ -231,8 +238,36 @@ TEST_F(SaverOnWayland, SwayidleStartsTheSaverAfterItsTimeout) {
   })) << "the saver did not end";
 }
 
+// Keys that sway's bindings would act on, typed by a client of the session or by a program that
+// sway itself starts.
+struct BoundKeys {
+  const char* name;
+  std::vector<std::string> wtype;  // its arguments
+  bool fromSway;                   // typed by `swaymsg exec`
+};
+
+// The name of the focused workspace in what `swaymsg -t get_workspaces` answers: the last name
+// before `"focused": true`.
+std::string FocusedWorkspace(const std::string& workspaces) {
+  const std::size_t focused = workspaces.find("\"focused\": true");
+  const std::size_t name = workspaces.rfind("\"name\": \"", focused);
+  if (focused == std::string::npos || name == std::string::npos) return "";
+  const std::size_t start = name + std::strlen("\"name\": \"");
+  return workspaces.substr(start, workspaces.find('"', start) - start);
+}
+
+const BoundKeys kBoundKeys[] = {
+    {"Alt+F4 (kill)", {"-M", "alt", "-k", "F4", "-m", "alt"}, false},
+    {"Logo+Return (exec)", {"-M", "logo", "-k", "Return", "-m", "logo"}, false},
+    {"Logo+2 (workspace)", {"-M", "logo", "2", "-m", "logo"}, false},
+    {"Alt+F4 (kill) from swaymsg exec", {"-M", "alt", "-k", "F4", "-m", "alt"}, true},
+    {"Logo+Return (exec) from swaymsg exec", {"-M", "logo", "-k", "Return", "-m", "logo"}, true},
+    {"Logo+2 (workspace) from swaymsg exec", {"-M", "logo", "2", "-m", "logo"}, true},
+};
+
 // A terminal that has the keyboard focus before the saver starts writes every key it gets into
-// a file; with the saver running, none reaches it, and only the password ends the saver.
+// a file; with the saver running, none reaches it, no binding of sway's acts on a key (the
+// terminal stays, no command runs, the workspace stays), and only the password ends the saver.
 TEST_F(SaverOnWayland, AProtectedSaverKeepsEveryKeyFromOtherProgramsUntilThePassword) {
   if (x11test::FindTool("foot").empty()) GTEST_SKIP() << "foot is not installed";
   const std::filesystem::path typed = sway_->home() / "typed.txt";
@@ -252,6 +287,12 @@ TEST_F(SaverOnWayland, AProtectedSaverKeepsEveryKeyFromOtherProgramsUntilThePass
     before = now;
     return unchanged >= 5;
   }));
+  const auto terminalThere = [&] {
+    return sway_->Query("get_tree").find("\"app_id\": \"foot\"") != std::string::npos;
+  };
+  ASSERT_TRUE(terminalThere()) << sway_->Query("get_tree");
+  const std::string workspace = FocusedWorkspace(sway_->Query("get_workspaces"));
+  ASSERT_FALSE(workspace.empty()) << sway_->Query("get_workspaces");
 
   Protect(windir_);
   auto saver = Start("/s");
@@ -264,6 +305,43 @@ TEST_F(SaverOnWayland, AProtectedSaverKeepsEveryKeyFromOtherProgramsUntilThePass
   ASSERT_TRUE(sway_->Key("Return"));
   ASSERT_TRUE(DialogShown(false));
   EXPECT_TRUE(saver->Running()) << "a wrong password ended the saver";
+
+  const std::filesystem::path bound = sway_->home() / "bound";
+  for (const BoundKeys& keys : kBoundKeys) {
+    SCOPED_TRACE(keys.name);
+    if (keys.fromSway) {
+      // Done once the keys have all been sent.
+      std::string command = "wtype";
+      for (const std::string& argument : keys.wtype) command += " " + argument;
+      const std::filesystem::path done = sway_->home() / "typed-by-sway";
+      std::filesystem::remove(done);
+      ASSERT_TRUE(sway_->Command("exec '" + command + " && touch " + done.string() + "'"));
+      ASSERT_TRUE(PollUntil([&] { return std::filesystem::exists(done); }));
+    } else {
+      std::vector<std::string> argv = {"wtype"};
+      argv.insert(argv.end(), keys.wtype.begin(), keys.wtype.end());
+      auto wtype = sway_->Start(argv, {}, output_.path() / "wtype.txt");
+      ASSERT_EQ(Outcome(wtype->Wait()), "exit status 0") << ReadFile(output_.path() / "wtype.txt");
+    }
+    // A command that sway runs after the keys has run once its file is there: a binding's
+    // command would have run before it.
+    const std::filesystem::path after = sway_->home() / "after";
+    std::filesystem::remove(after);
+    ASSERT_TRUE(sway_->Command("exec touch " + after.string()));
+    ASSERT_TRUE(PollUntil([&] { return std::filesystem::exists(after); }));
+    EXPECT_FALSE(std::filesystem::exists(bound)) << "a binding's command ran";
+    EXPECT_TRUE(terminalThere()) << "the terminal was closed";
+    EXPECT_EQ(FocusedWorkspace(sway_->Query("get_workspaces")), workspace)
+        << "sway went to another workspace";
+    EXPECT_TRUE(saver->Running());
+    // The keys went to the saver, which may have asked for the password: Escape cancels it,
+    // or the box that says that the (empty) password is wrong.
+    for (int i = 0; i < 3 && !DialogShown(false, std::chrono::seconds(1)); ++i) {
+      ASSERT_TRUE(sway_->Key("Escape"));
+    }
+    ASSERT_TRUE(DialogShown(false));
+  }
+
   ASSERT_TRUE(sway_->Type("x"));
   ASSERT_TRUE(DialogShown()) << "the next key does not ask again";
   ASSERT_TRUE(sway_->Type("gEHEIM"));
@@ -329,6 +407,77 @@ TEST_F(SaverOnWayland, ACompositorThatGoesAwayEndsTheSaver) {
   EXPECT_NE(Output(1).find("lost the connection to the Wayland compositor"), std::string::npos)
       << Output(1);
 }
+
+// An output scaled or turned before the saver starts or while it runs: at a whole scale the
+// walk is drawn one to one (a buffer of the output's scale); where the screen's pixels cannot be
+// the output's, the saver says so and ends with status 3, and a protected one, which has locked,
+// goes on and still ends only with the password.
+struct OutputChange {
+  const char* name;
+  const char* command;  // for the output
+  bool whileRunning;
+  bool protect;
+  const char* message;  // what the saver says; nullptr: the walk is drawn right
+};
+
+void PrintTo(const OutputChange& c, std::ostream* out) { *out << c.name; }
+
+class OddOutput : public SaverOnWayland, public ::testing::WithParamInterface<OutputChange> {};
+
+TEST_P(OddOutput, IsDrawnOneToOneOrRefusedWithStatus3) {
+  const OutputChange& c = GetParam();
+  const std::string change = std::string("output HEADLESS-1 ") + c.command;
+  if (c.protect) Protect(windir_);
+  if (!c.whileRunning) {
+    ASSERT_TRUE(sway_->Command(change));
+  }
+  auto saver = Start("/s");
+  if (c.whileRunning) {
+    ASSERT_TRUE(WalkShown()) << Output(1);
+    ASSERT_TRUE(sway_->Command(change));
+  }
+  if (c.message == nullptr) {
+    // The walk goes on from where it stands, over the picture as it was.
+    ASSERT_TRUE(PollUntil([&] {
+      const std::optional<Screenshot> shot = WalkShown();
+      return shot && walktest::WalkProblems(*shot, *walktest::PictureEdge(*shot)).empty();
+    })) << "the walk is not drawn one to one: "
+        << Output(1);
+    ASSERT_TRUE(sway_->Type("x"));
+    EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+    return;
+  }
+  if (!c.protect || !c.whileRunning) {
+    EXPECT_EQ(Outcome(saver->Wait()), "exit status " + std::to_string(platform::kStatusNoDisplay));
+    EXPECT_NE(Output(1).find(c.message), std::string::npos) << Output(1);
+    return;
+  }
+  ASSERT_TRUE(PollUntil([&] { return Output(1).find(c.message) != std::string::npos; }))
+      << Output(1);
+  EXPECT_TRUE(saver->Running());
+  ASSERT_TRUE(sway_->Command("output HEADLESS-1 scale 1 transform normal"));
+  ASSERT_TRUE(sway_->Type("x"));
+  ASSERT_TRUE(DialogShown()) << "no password dialog";
+  ASSERT_TRUE(sway_->Type("Geheim"));
+  ASSERT_TRUE(sway_->Key("Return"));
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddOutput,
+    ::testing::Values(
+        OutputChange{"Scale2", "scale 2", false, false, nullptr},
+        OutputChange{"Scale2WhileRunning", "scale 2", true, false, nullptr},
+        OutputChange{"Scale1_5", "scale 1.5", false, false, "(a scale of 1.5)"},
+        OutputChange{"Scale1_5WhileRunning", "scale 1.5", true, false, "(a scale of 1.5)"},
+        OutputChange{"Scale3NotDividingTheOutput", "scale 3", false, false,
+                     "640x480 pixels are shown as 213x160 (a scale of 3)"},
+        OutputChange{"Turned", "transform 90", false, false, "is turned or flipped"},
+        OutputChange{"TurnedWhileRunning", "transform 180", true, false, "is turned or flipped"},
+        OutputChange{"ProtectedScale1_5", "scale 1.5", false, true, "(a scale of 1.5)"},
+        OutputChange{"ProtectedTurnedWhileRunning", "transform 90", true, true,
+                     "is turned or flipped"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Without a compositor to run on, or an X display for the configuration dialog, the program says
 // so and ends with status 3.

@@ -38,7 +38,8 @@ std::string MissingTools() {
   return missing;
 }
 
-HeadlessSway::HeadlessSway(int width, int height, const std::filesystem::path& desktop)
+HeadlessSway::HeadlessSway(int width, int height, const std::filesystem::path& desktop,
+                           const std::string& config)
     : runtime_(home_.path() / "runtime") {
   std::filesystem::create_directory(runtime_);
   chmod(runtime_.c_str(), 0700);
@@ -46,7 +47,8 @@ HeadlessSway::HeadlessSway(int width, int height, const std::filesystem::path& d
   std::filesystem::copy_file(desktop, picture);
   std::ofstream(home_.path() / "config") << "xwayland disable\n"
                                          << "output HEADLESS-1 mode " << width << "x" << height
-                                         << " bg " << picture.string() << " center\n";
+                                         << " bg " << picture.string() << " center\n"
+                                         << config;
   if (!OwnToUser(home_.path()) || !OwnToUser(runtime_) || !OwnToUser(picture) ||
       !OwnToUser(home_.path() / "config")) {
     error_ = "cannot give the session's files to the user nobody";
@@ -137,13 +139,22 @@ bool HeadlessSway::Key(const std::string& name) { return RunTool({"wtype", "-k",
 void HeadlessSway::MovePointer() { pointer_->Signal(SIGUSR1); }
 void HeadlessSway::Click() { pointer_->Signal(SIGUSR2); }
 
-bool HeadlessSway::Command(const std::string& command) {
-  const auto socket = std::filesystem::directory_iterator(runtime_);
-  for (const auto& entry : socket) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("sway-ipc.")) return RunTool({"swaymsg", "-s", entry.path(), command});
+std::filesystem::path HeadlessSway::IpcSocket() const {
+  for (const auto& entry : std::filesystem::directory_iterator(runtime_)) {
+    if (entry.path().filename().string().starts_with("sway-ipc.")) return entry.path();
   }
-  return false;
+  return {};
+}
+
+bool HeadlessSway::Command(const std::string& command) {
+  const std::filesystem::path socket = IpcSocket();
+  return !socket.empty() && RunTool({"swaymsg", "-s", socket, command});
+}
+
+std::string HeadlessSway::Query(const std::string& type) {
+  const std::filesystem::path socket = IpcSocket();
+  if (socket.empty() || !RunTool({"swaymsg", "-s", socket, "-r", "-t", type})) return "";
+  return x11test::ReadFile(home_.path() / "tool.txt");
 }
 
 }  // namespace waylandtest

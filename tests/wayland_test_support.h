@@ -19,8 +19,10 @@ std::string MissingTools();
 
 class HeadlessSway {
  public:
-  // A sway with one headless output of width x height whose desktop is `desktop`, a PNG file.
-  HeadlessSway(int width, int height, const std::filesystem::path& desktop);
+  // A sway with one headless output of width x height whose desktop is `desktop`, a PNG file;
+  // `config`, lines added to its configuration (bindings, say).
+  HeadlessSway(int width, int height, const std::filesystem::path& desktop,
+               const std::string& config = "");
   ~HeadlessSway();
   HeadlessSway(const HeadlessSway&) = delete;
   HeadlessSway& operator=(const HeadlessSway&) = delete;
@@ -28,6 +30,8 @@ class HeadlessSway {
   // False, with the reason in error(), when sway did not come up with its desktop shown.
   bool Running() const { return running_; }
   const std::string& error() const { return error_; }
+  // The compositor's process.
+  int pid() const { return sway_ ? sway_->pid() : -1; }
   // A directory that the session's user may write, removed with the compositor.
   const std::filesystem::path& home() const { return home_.path(); }
 
@@ -48,11 +52,14 @@ class HeadlessSway {
   void Click();
   // A sway command through swaymsg; true when sway carried it out.
   bool Command(const std::string& command);
+  // What `swaymsg -t type` answers (JSON), empty when it failed.
+  std::string Query(const std::string& type);
   // Ends the compositor at once, as a crash would.
   void Kill();
 
  private:
   bool RunTool(const std::vector<std::string>& argv);
+  std::filesystem::path IpcSocket() const;
 
   test_support::TempDir home_;
   std::filesystem::path runtime_;

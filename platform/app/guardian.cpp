@@ -213,10 +213,12 @@ int RunGuarded(const display::OpenRequest& request,
     if (run.accepted && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) return 0;
     if (first && run.anotherInstance && WIFEXITED(run.status)) return WEXITSTATUS(run.status);
     // A first start that could not lock (on Wayland, where the saver takes the input itself, the
-    // compositor refused it) has shown nothing: the saver refuses to run, as unguarded.
+    // compositor refused it) or found no display it can draw on (an output that it cannot draw
+    // for) has shown nothing: the saver refuses to run, as unguarded.
     if (first && !run.locked && WIFEXITED(run.status) &&
-        WEXITSTATUS(run.status) == kStatusCouldNotLock) {
-      return kStatusCouldNotLock;
+        (WEXITSTATUS(run.status) == kStatusCouldNotLock ||
+         WEXITSTATUS(run.status) == kStatusNoDisplay)) {
+      return WEXITSTATUS(run.status);
     }
     if (run.displayGone) return kStatusDisplayLost;
     cover->Cover();

@@ -6,6 +6,8 @@
 namespace platform::display::wayland {
 namespace {
 
+constexpr std::size_t kMostParts = 32;
+
 constexpr std::uint32_t kAllEdges =
     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
@@ -71,35 +73,46 @@ void OutputSurface::LockConfigure(void* data, ext_session_lock_surface_v1* lock,
 }
 
 void OutputSurface::Configure(std::uint32_t width, std::uint32_t height) {
-  // A surface is as large as its output; 0 leaves the choice to the client.
-  const int w = width != 0 ? static_cast<int>(width) : output_.width;
-  const int h = height != 0 ? static_cast<int>(height) : output_.height;
-  if (w != width_ || h != height_) {
+  // A surface is as large as its output; 0 leaves the choice to the client. The compositor tells
+  // an output's new scale before it configures the surfaces on it anew.
+  const bool scalable =
+      wl_surface_get_version(surface_.get()) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+  const int scale = scalable ? std::max(output_.scale, 1) : 1;
+  const int w = width != 0 ? static_cast<int>(width) : output_.width / scale;
+  const int h = height != 0 ? static_cast<int>(height) : output_.height / scale;
+  if (w != width_ || h != height_ || scale != scale_) {
     width_ = w;
     height_ = h;
+    scale_ = scale;
     for (auto& buffer : buffers_) buffer.reset();
   }
-  const Rect all{0, 0, width_, height_};
-  stale_ = {all, all};
-  damage_ = all;
+  const Rect all{0, 0, width_ * scale_, height_ * scale_};
+  stale_ = {Region(all), Region(all)};
+  damage_ = Region(all);
   Draw();
 }
 
 void OutputSurface::Show(ScreenPixels screen) {
   screen_ = screen;
   showing_ = true;
-  const Rect all{0, 0, width_, height_};
-  stale_ = {all, all};
-  damage_ = all;
+  const Rect all{0, 0, width_ * scale_, height_ * scale_};
+  stale_ = {Region(all), Region(all)};
+  damage_ = Region(all);
   Draw();
 }
 
 void OutputSurface::Changed(const Rect& changed) {
-  const Rect part = changed.Intersect({0, 0, width_, height_});
+  const Rect part = changed.Intersect({0, 0, width_ * scale_, height_ * scale_});
   if (part.Empty()) return;
-  for (Rect& stale : stale_) stale = stale.Union(part);
-  damage_ = damage_.Union(part);
-  Draw();
+  // Apart, not as one box around them all: the prompt at the top left and the picture at the
+  // right would make every step a copy of the whole screen. While the compositor shows nothing
+  // (an output turned off sends no frame callbacks) the parts are many: then one box.
+  const auto add = [&](Region& region) {
+    region = region.Unite(part);
+    if (region.Rects().size() > kMostParts) region = Region(region.Bounds());
+  };
+  for (Region& stale : stale_) add(stale);
+  add(damage_);
 }
 
 void OutputSurface::FrameDone(void* data, wl_callback*, std::uint32_t) {
@@ -118,16 +131,21 @@ void OutputSurface::Draw() {
   if (!buffer) {
     // Without memory for it, the surface keeps what it shows until a buffer can be had.
     std::string error;
-    buffer =
-        ShmBuffer::Create(connection_.shm(), width_, height_, 0, WL_SHM_FORMAT_XRGB8888, error);
+    buffer = ShmBuffer::Create(connection_.shm(), width_ * scale_, height_ * scale_, 0,
+                               WL_SHM_FORMAT_XRGB8888, error);
     if (!buffer) return;
-    stale_[which] = {0, 0, width_, height_};
+    stale_[which] = Region({0, 0, buffer->width(), buffer->height()});
   }
   Fill(*buffer, stale_[which]);
   stale_[which] = {};
+  if (scale_ != committedScale_) {
+    wl_surface_set_buffer_scale(surface_.get(), scale_);
+    committedScale_ = scale_;
+  }
   wl_surface_attach(surface_.get(), buffer->buffer(), 0, 0);
-  wl_surface_damage_buffer(surface_.get(), damage_.left, damage_.top, damage_.Width(),
-                           damage_.Height());
+  for (const Rect& part : damage_.Rects()) {
+    wl_surface_damage_buffer(surface_.get(), part.left, part.top, part.Width(), part.Height());
+  }
   damage_ = {};
   frame_.reset(wl_surface_frame(surface_.get()));
   static constexpr wl_callback_listener kFrameListener = {.done = FrameDone};
@@ -137,9 +155,12 @@ void OutputSurface::Draw() {
   shown_ = true;
 }
 
-void OutputSurface::Fill(ShmBuffer& buffer, const Rect& area) const {
-  const Rect part = area.Intersect({0, 0, buffer.width(), buffer.height()});
-  if (part.Empty()) return;
+void OutputSurface::Fill(ShmBuffer& buffer, const Region& area) const {
+  const Region inside = area.Intersect({0, 0, buffer.width(), buffer.height()});
+  for (const Rect& part : inside.Rects()) Fill(buffer, part);
+}
+
+void OutputSurface::Fill(ShmBuffer& buffer, const Rect& part) const {
   const std::size_t bytes = static_cast<std::size_t>(part.Width()) * 4;
   for (int y = part.top; y < part.bottom; ++y) {
     std::uint32_t* row = buffer.Row(y) + part.left;

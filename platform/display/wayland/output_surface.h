@@ -1,7 +1,8 @@
 // A surface that covers one output: an overlay of the layer shell that takes the keyboard, or a
 // lock surface of the session lock. It shows a part of the program's screen (or black), drawn
 // into shared-memory buffers: only what changed is copied and damaged, and a new picture is
-// committed once the compositor has shown the last one (frame callbacks).
+// committed once the compositor has shown the last one (frame callbacks). On an output of a whole
+// scale the buffers have that scale: one pixel of the program's is one of the output's.
 #pragma once
 
 #include <array>
@@ -49,7 +50,12 @@ class OutputSurface {
   void TakeKeyboard();
   // Whether the compositor has told the surface its size.
   bool configured() const { return width_ > 0 && height_ > 0; }
-  // The part `changed` of the screen is new.
+  // The size that the compositor gave, in its own units, and the output's scale then: the
+  // buffers are that many times larger.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int scale() const { return scale_; }
+  // The part `changed` of the screen is new; drawn by the next Draw.
   void Changed(const Rect& changed);
   // Commits what changed, when the compositor is ready for it and a buffer is free; called
   // after events have been handled, since a buffer's release may free one.
@@ -57,7 +63,8 @@ class OutputSurface {
 
  private:
   void Configure(std::uint32_t width, std::uint32_t height);
-  void Fill(ShmBuffer& buffer, const Rect& area) const;
+  void Fill(ShmBuffer& buffer, const Region& area) const;
+  void Fill(ShmBuffer& buffer, const Rect& part) const;
 
   static void LayerConfigure(void* data, zwlr_layer_surface_v1*, std::uint32_t serial,
                              std::uint32_t width, std::uint32_t height);
@@ -73,12 +80,14 @@ class OutputSurface {
   Proxy<ext_session_lock_surface_v1> lock_;
   Proxy<wl_callback> frame_;
   std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
-  std::array<Rect, 2> stale_;  // what each buffer lacks of the screen
-  Rect damage_;                // what changed since the last commit
+  std::array<Region, 2> stale_;  // what each buffer lacks of the screen
+  Region damage_;                // what changed since the last commit
   ScreenPixels screen_;
   int width_ = 0;
   int height_ = 0;
-  bool showing_ = false;  // Show has been called
+  int scale_ = 1;
+  int committedScale_ = 1;  // the buffer scale that the compositor has been told
+  bool showing_ = false;    // Show has been called
   bool shown_ = false;
 };
 

@@ -12,9 +12,9 @@
 
 namespace platform::display::wayland {
 
-SeatInput::SeatInput(Connection& connection, std::function<std::pair<int, int>(wl_surface*)> origin)
+SeatInput::SeatInput(Connection& connection, std::function<SurfacePlace(wl_surface*)> place)
     : seat_(connection.seat()),
-      origin_(std::move(origin)),
+      place_(std::move(place)),
       context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
   connection.FollowSeat([this](std::uint32_t capabilities) { Capabilities(capabilities); });
 }
@@ -172,17 +172,20 @@ void SeatInput::PointerEnter(void* data, wl_pointer* pointer, std::uint32_t seri
   auto* input = static_cast<SeatInput*>(data);
   // No image: the pointer is hidden over the program's surfaces.
   wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
-  input->surfaceOrigin_ = input->origin_(surface);
-  input->cursor_ = {input->surfaceOrigin_.first + wl_fixed_to_int(x),
-                    input->surfaceOrigin_.second + wl_fixed_to_int(y)};
+  input->surface_ = input->place_(surface);
+  input->MoveTo(x, y);
 }
 
 void SeatInput::Motion(void* data, wl_pointer*, std::uint32_t, std::int32_t x, std::int32_t y) {
   auto* input = static_cast<SeatInput*>(data);
-  input->cursor_ = {input->surfaceOrigin_.first + wl_fixed_to_int(x),
-                    input->surfaceOrigin_.second + wl_fixed_to_int(y)};
+  input->MoveTo(x, y);
   input->Queue(
       {.kind = InputEvent::Kind::MouseMove, .x = input->cursor_.first, .y = input->cursor_.second});
+}
+
+void SeatInput::MoveTo(wl_fixed_t x, wl_fixed_t y) {
+  cursor_ = {surface_.x + wl_fixed_to_int(x * surface_.scale),
+             surface_.y + wl_fixed_to_int(y * surface_.scale)};
 }
 
 void SeatInput::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,

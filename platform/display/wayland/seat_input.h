@@ -20,10 +20,18 @@ namespace platform::display::wayland {
 
 using Clock = std::chrono::steady_clock;
 
+// Where a surface of the program stands on the screen, and how many of the screen's pixels one
+// unit of the surface is (the output's scale).
+struct SurfacePlace {
+  int x = 0;
+  int y = 0;
+  int scale = 1;
+};
+
 class SeatInput {
  public:
-  // `origin` tells where a surface of the program stands on the screen.
-  SeatInput(Connection& connection, std::function<std::pair<int, int>(wl_surface*)> origin);
+  // `place` tells where a surface of the program stands on the screen.
+  SeatInput(Connection& connection, std::function<SurfacePlace(wl_surface*)> place);
   ~SeatInput();
   SeatInput(const SeatInput&) = delete;
   SeatInput& operator=(const SeatInput&) = delete;
@@ -65,9 +73,11 @@ class SeatInput {
   void KeyEvent(std::uint32_t code, bool down, bool repeat);
   void TrackModifiers();
   void Queue(const InputEvent& event);
+  // The cursor at (x, y) of the surface that the pointer is over.
+  void MoveTo(wl_fixed_t x, wl_fixed_t y);
 
   wl_seat* seat_;
-  std::function<std::pair<int, int>(wl_surface*)> origin_;
+  std::function<SurfacePlace(wl_surface*)> place_;
   wl_keyboard* keyboard_ = nullptr;
   wl_pointer* pointer_ = nullptr;
   xkb_context* context_;
@@ -76,7 +86,7 @@ class SeatInput {
   std::vector<InputEvent> queued_;
   KeyState keys_;
   std::pair<int, int> cursor_{0, 0};
-  std::pair<int, int> surfaceOrigin_{0, 0};  // of the surface that the pointer is over
+  SurfacePlace surface_;  // of the surface that the pointer is over
 
   int repeatRate_ = 25;  // per second; 0: keys do not repeat
   int repeatDelay_ = 600;

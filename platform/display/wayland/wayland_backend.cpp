@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/wayland/output_fit.h"
+
 namespace platform::display::wayland {
 
 WaylandBackend::WaylandBackend(std::unique_ptr<Connection> connection, Picture picture)
     : connection_(std::move(connection)),
       picture_(std::move(picture)),
       framebuffer_(picture_.pixels.size()),
-      input_(*connection_, [this](wl_surface* surface) { return OriginOf(surface); }),
+      input_(*connection_, [this](wl_surface* surface) { return PlaceOf(surface); }),
       start_(Clock::now()) {
   connection_->Roundtrip();
 }
@@ -26,9 +28,11 @@ void WaylandBackend::CaptureScreen(std::uint32_t* pixels) {
   std::copy(picture_.pixels.begin(), picture_.pixels.end(), pixels);
 }
 
+// What the program draws in one go (a step of the walk is several drawings) goes to the
+// compositor in one commit, once the program waits for input: each drawing of its own would
+// commit a buffer, and the other buffer would then be filled again with all of them.
 void WaylandBackend::Present(const std::uint32_t*, const Rect& changed) {
   if (!surfaces_.empty()) surfaces_.front()->Changed(changed);
-  Flush();
 }
 
 void WaylandBackend::UpdateWindow(const TopLevelWindow& window) {
@@ -98,13 +102,34 @@ void WaylandBackend::GetCursorPos(int& x, int& y) {
   y = cy;
 }
 
-std::pair<int, int> WaylandBackend::OriginOf(wl_surface* surface) const {
-  if (surfaces_.empty()) return {0, 0};
+SurfacePlace WaylandBackend::PlaceOf(wl_surface* surface) const {
+  if (surfaces_.empty()) return {};
   const Output& first = surfaces_.front()->output();
   for (const auto& s : surfaces_) {
-    if (s->surface() == surface) return {s->output().x - first.x, s->output().y - first.y};
+    if (s->surface() == surface) {
+      return {s->output().x - first.x, s->output().y - first.y, s->scale()};
+    }
   }
-  return {0, 0};
+  return {};
+}
+
+bool WaylandBackend::ScreenFits() {
+  if (surfaces_.empty() || !surfaces_.front()->configured()) return true;
+  const OutputSurface& screen = *surfaces_.front();
+  const std::optional<std::string> unfit =
+      UnfitOutput(screen.output().transform, screen.scale(), screen.width(), screen.height(),
+                  picture_.width, picture_.height);
+  if (!unfit) {
+    unfitReported_ = false;
+    return true;
+  }
+  if (!unfitReported_) {
+    std::fprintf(stderr, "quarbel: %s\n", unfit->c_str());
+    unfitReported_ = true;
+  }
+  if (lock_) return true;
+  endStatus_ = kStatusNoDisplay;
+  return false;
 }
 
 std::uint32_t WaylandBackend::Now() const {
@@ -129,6 +154,7 @@ bool WaylandBackend::LostConnection() {
 
 bool WaylandBackend::WaitForInput(std::optional<std::uint32_t> deadline,
                                   std::vector<InputEvent>& events) {
+  Flush();
   for (;;) {
     if (LostConnection() || LockEnded()) return false;
     const std::size_t before = events.size();
@@ -147,6 +173,7 @@ bool WaylandBackend::WaitForInput(std::optional<std::uint32_t> deadline,
       timeout = timeout < 0 ? wait : std::min(timeout, wait);
     }
     connection_->Dispatch(timeout);
+    if (!ScreenFits()) return false;
     Flush();
   }
 }

@@ -42,7 +42,7 @@ class WaylandBackend final : public Display {
   std::uint32_t Now() const override;
   bool WaitForInput(std::optional<std::uint32_t> deadline,
                     std::vector<InputEvent>& events) override;
-  int EndStatus() const override { return LockEnded() ? 0 : kStatusDisplayLost; }
+  int EndStatus() const override { return LockEnded() ? 0 : endStatus_; }
   bool Gone() const override { return lostReported_; }
   bool LockEnded() const override { return lock_ && lock_->ended(); }
 
@@ -54,7 +54,11 @@ class WaylandBackend final : public Display {
   // While the outputs are covered, follows outputs that come (covered black) and go.
   void FollowOutputs();
   // Where a surface of the program stands on the screen.
-  std::pair<int, int> OriginOf(wl_surface* surface) const;
+  SurfacePlace PlaceOf(wl_surface* surface) const;
+  // Whether the screen can still be drawn on its output, which may have been scaled or turned
+  // since the start: once it cannot, says why; an unprotected saver then ends (status 3), a
+  // protected one goes on as well as the compositor shows it, since ending would unlock.
+  bool ScreenFits();
   void Flush();
   bool LostConnection();
 
@@ -68,6 +72,8 @@ class WaylandBackend final : public Display {
   std::set<std::uint32_t> shownWindows_;
   Clock::time_point start_;
   bool lostReported_ = false;
+  bool unfitReported_ = false;
+  int endStatus_ = kStatusDisplayLost;
 };
 
 }  // namespace platform::display::wayland

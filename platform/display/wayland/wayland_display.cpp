@@ -2,9 +2,30 @@
 
 #include "display/wayland/capture.h"
 #include "display/wayland/connection.h"
+#include "display/wayland/output_fit.h"
+#include "display/wayland/output_surface.h"
 #include "display/wayland/wayland_backend.h"
 
 namespace platform::display {
+namespace {
+
+// Whether the screen, the output's pixels, fits the output: a surface that shows nothing tells
+// what size the compositor gives surfaces on it, which a fractional scale makes other than the
+// output's pixels divided by its whole scale.
+std::optional<std::string> UnfitFirstOutput(wayland::Connection& connection,
+                                            const wayland::Output& output) {
+  if (output.transform != WL_OUTPUT_TRANSFORM_NORMAL) {
+    return wayland::UnfitOutput(output.transform, output.scale, 0, 0, output.width, output.height);
+  }
+  wayland::OutputSurface probe(connection, output, wayland::OutputSurface::Keyboard::NotYet);
+  // The compositor answers the surface's first commit with its size.
+  if (!connection.Roundtrip()) return "the Wayland compositor closed the connection";
+  if (!probe.configured()) return "the Wayland compositor gave no size to a surface on its output";
+  return wayland::UnfitOutput(output.transform, probe.scale(), probe.width(), probe.height(),
+                              output.width, output.height);
+}
+
+}  // namespace
 
 bool WaylandOffersSaver() {
   std::string error;
@@ -36,10 +57,8 @@ std::unique_ptr<Display> OpenWaylandSaver(std::string& error) {
     return nullptr;
   }
   const wayland::Output& first = *connection->outputs().front();
-  if (first.scale != 1 || first.transform != WL_OUTPUT_TRANSFORM_NORMAL) {
-    error = "the Wayland output is scaled (" + std::to_string(first.scale) +
-            ") or turned (transform " + std::to_string(first.transform) +
-            "); the saver draws only on outputs of scale 1 that are not turned";
+  if (std::optional<std::string> unfit = UnfitFirstOutput(*connection, first)) {
+    error = *unfit;
     return nullptr;
   }
   std::optional<wayland::Picture> picture = wayland::CaptureOutput(*connection, first, error);

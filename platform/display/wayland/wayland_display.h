@@ -17,8 +17,9 @@ bool WaylandOffersSaver();
 
 // Opens the compositor that $WAYLAND_DISPLAY names for the saver, after reading what its first
 // output shows. nullptr when it cannot be used, with `error` saying why: no compositor to
-// connect to, no layer shell, no screen copy, no output, an output of a scale or transform that
-// the backend does not draw for. When the compositor goes away later, the backend says
+// connect to, no layer shell, no screen copy, no output, an output turned or of a scale that does
+// not make one pixel of the screen one of the output's (whole scales are drawn with buffers of
+// that scale). When the compositor goes away later, the backend says
 // "quarbel: lost the connection to the Wayland compositor" on standard error and WaitForInput
 // returns false.
 std::unique_ptr<Display> OpenWaylandSaver(std::string& error);
