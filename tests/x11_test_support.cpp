@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -376,6 +377,37 @@ Window XvfbServer::Focus() {
   int revert = 0;
   XGetInputFocus(connection_, &focus, &revert);
   return focus;
+}
+
+void XvfbServer::DeclareMonitors(const std::vector<Monitor>& monitors) {
+  // The server forgets a monitor without outputs when the client that declared it goes: this
+  // test's connection, which lasts as long as the server.
+  const Window root = DefaultRootWindow(connection_);
+  for (const Monitor& monitor : monitors) {
+    XRRMonitorInfo* info = XRRAllocateMonitor(connection_, 0);
+    const std::string name = "QUARBEL-TEST-" + std::to_string(declared_++);
+    info->name = XInternAtom(connection_, name.c_str(), False);
+    info->x = monitor.x;
+    info->y = monitor.y;
+    info->width = monitor.width;
+    info->height = monitor.height;
+    // Millimetres at about 96 dots per inch.
+    info->mwidth = monitor.width * 254 / 960;
+    info->mheight = monitor.height * 254 / 960;
+    XRRSetMonitor(connection_, root, info);
+    XRRFreeMonitors(info);
+  }
+  XSync(connection_, False);
+}
+
+void XvfbServer::ForgetMonitors() {
+  for (int i = 0; i < declared_; ++i) {
+    const std::string name = "QUARBEL-TEST-" + std::to_string(i);
+    XRRDeleteMonitor(connection_, DefaultRootWindow(connection_),
+                     XInternAtom(connection_, name.c_str(), False));
+  }
+  declared_ = 0;
+  XSync(connection_, False);
 }
 
 bool XvfbServer::CanGrabKeyboard() {
