@@ -21,7 +21,6 @@
 #include "base/exit_status.h"
 #include "display/lock_cover.h"
 #include "display/open_display.h"
-#include "kernel/instance_lock.h"
 
 namespace platform::app {
 namespace {
@@ -289,16 +288,11 @@ int RunGuarded(const display::OpenRequest& request, const SaverProgram& program,
     std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
     return kStatusCouldNotLock;
   }
-  // The guardian holds the instance lock for its savers, since they come and go. Beside another
-  // saver, one saver alone sees it and says so.
-  kernel::InstanceLock lock(kernel::InstanceMode::Saver);
-  const bool held = !lock.AnotherInstanceRunning();
-  const Instances instances = held ? Instances::Held : Instances::One;
-  std::vector<Rect> monitors = held ? display::SaverMonitors(request) : std::vector<Rect>();
-  std::unique_ptr<display::Blackout> between = display::CoverBetween(request, monitors);
-  std::vector<Seat> seats = Seats(request, monitors);
+  MonitorLayout layout = ReadLayout(request);
+  std::unique_ptr<display::Blackout> between = display::CoverBetween(request, layout.monitors);
+  std::vector<Seat> seats = Seats(request, layout.monitors);
   for (Seat& seat : seats) {
-    if (!Start(seat, seats, *cover, program, instances)) {
+    if (!Start(seat, seats, *cover, program, layout.instances())) {
       if (&seat != &seats.front()) continue;
       // No guardian can be set up: the program runs unguarded, and finds out itself what is
       // wrong with the display.
@@ -341,12 +335,14 @@ int RunGuarded(const display::OpenRequest& request, const SaverProgram& program,
         Close(old.link);
         Close(old.ended);
       }
-      monitors = held ? display::SaverMonitors(request) : std::vector<Rect>();
-      between = display::CoverBetween(request, monitors);
-      seats = Seats(request, monitors);
+      between.reset();
+      layout = {};  // its lock too, before the new one is taken
+      layout = ReadLayout(request);
+      between = display::CoverBetween(request, layout.monitors);
+      seats = Seats(request, layout.monitors);
       for (Seat& fresh : seats) {
         fresh.first = false;
-        Start(fresh, seats, *cover, program, instances);
+        Start(fresh, seats, *cover, program, layout.instances());
       }
       continue;
     }
@@ -370,7 +366,7 @@ int RunGuarded(const display::OpenRequest& request, const SaverProgram& program,
         return kStatusDisplayLost;
       }
     }
-    Start(seat, seats, *cover, program, instances);
+    Start(seat, seats, *cover, program, layout.instances());
   }
 }
 

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "base/exit_status.h"
-#include "kernel/instance_lock.h"
 
 namespace platform::app {
 namespace {
@@ -38,9 +37,6 @@ void EndAll(const std::vector<pid_t>& children) {
 // One unguarded saver on each monitor, until one of them ends.
 int RunOnMonitors(const display::OpenRequest& request, const std::vector<Rect>& monitors,
                   const SaverProgram& program) {
-  kernel::InstanceLock lock(kernel::InstanceMode::Saver);
-  // Beside another saver, one alone sees it and ends as a lone saver does.
-  if (lock.AnotherInstanceRunning()) return program(request, nullptr, Instances::One);
   // Made before the savers start, which take their pictures of their own monitors only.
   const std::unique_ptr<display::Blackout> between = display::CoverBetween(request, monitors);
   const pid_t runner = getpid();
@@ -101,11 +97,19 @@ std::vector<display::OpenRequest> MonitorRequests(const display::OpenRequest& re
   return seats;
 }
 
+MonitorLayout ReadLayout(const display::OpenRequest& request) {
+  MonitorLayout layout{display::SaverMonitors(request), std::nullopt};
+  if (layout.monitors.empty()) return layout;
+  layout.lock.emplace(kernel::InstanceMode::Saver);
+  if (layout.lock->AnotherInstanceRunning()) layout = {};
+  return layout;
+}
+
 int RunUnguarded(const display::OpenRequest& request, const SaverProgram& program) {
   for (;;) {
-    const std::vector<Rect> monitors = display::SaverMonitors(request);
-    const int status = monitors.empty() ? program(request, nullptr, Instances::One)
-                                        : RunOnMonitors(request, monitors, program);
+    const MonitorLayout layout = ReadLayout(request);
+    const int status = layout.monitors.empty() ? program(request, nullptr, Instances::One)
+                                               : RunOnMonitors(request, layout.monitors, program);
     if (status != kStatusMonitorsChanged) return status;
   }
 }

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/session.h"
 #include "base/region.h"
 #include "display/open_display.h"
+#include "kernel/instance_lock.h"
 
 namespace platform::app {
 
@@ -22,6 +24,18 @@ class GuardianLink;
 // seeing other instances as `instances` says; returns its status.
 using SaverProgram = std::function<int(const display::OpenRequest& request,
                                        const GuardianLink* link, Instances instances)>;
+
+// The monitors that the savers of a run show on, as the display lists them now: none when one
+// saver has the whole screen (it then takes the instance lock itself, as ever), and none beside
+// another saver of the same Windows directory, which that one saver then sees. For several, the
+// runner holds the instance lock for them all while the layout lives.
+struct MonitorLayout {
+  std::vector<Rect> monitors;
+  std::optional<kernel::InstanceLock> lock;
+
+  Instances instances() const { return lock ? Instances::Held : Instances::One; }
+};
+MonitorLayout ReadLayout(const display::OpenRequest& request);
 
 // What each saver on `monitors` opens (one for each; `request` alone when there are none): its
 // monitor, all of them, and the runner `runner`. Unguarded, only the first takes the input.
