@@ -124,6 +124,29 @@ TEST_P(MonitorsOnX, WithoutMonitorsOneSaverHasTheWholeScreen) {
   EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
 }
 
+// The monitors change while the savers run: the declared ones are gone, and the server tells of a
+// change of its output (declared monitors come and go without a word). The savers start again on
+// what is left, the whole screen.
+TEST_P(MonitorsOnX, SaversStartAgainWhenTheMonitorsChange) {
+  auto saver = Start("/s");
+  ASSERT_TRUE(WindowsShown(kSaverClass, 2)) << Output(1);
+  server().ForgetMonitors();
+  ASSERT_TRUE(RunTool({"xrandr", "--output", "screen", "--off", "--fb", "3200x1200"}))
+      << ToolOutput("xrandr");
+  ASSERT_TRUE(PollUntil([&] {
+    const auto shown = Shown(kSaverClass);
+    return shown.size() == 1 && shown[0].width == kScreenWidth;
+  })) << Output(1);
+  EXPECT_TRUE(saver->Running());
+  ASSERT_TRUE(Keys({"x"}));
+  if (GetParam()) {
+    ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
+    ASSERT_TRUE(Type(kPassword));
+    ASSERT_TRUE(Keys({"Return"}));
+  }
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Protection, MonitorsOnX, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Protected" : "Unprotected";
