@@ -124,6 +124,24 @@ TEST_P(MonitorsOnX, WithoutMonitorsOneSaverHasTheWholeScreen) {
   EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
 }
 
+// Another program's window that comes up between the monitors is put back below the black.
+TEST_P(MonitorsOnX, AnotherProgramsWindowBetweenTheMonitorsStaysBelowTheBlack) {
+  auto saver = Start("/s");
+  ASSERT_TRUE(WindowsShown(kSaverClass, 2)) << Output(1);
+  auto other = StartTool("xmessage", {"xmessage", "-geometry", "+2100+1060", "Nebenan"});
+  ASSERT_TRUE(WindowsShown("Xmessage", 1));
+  EXPECT_TRUE(PollUntil([&] {
+    return walktest::NonBlack(server().Shoot(), 1920, 1024, kScreenWidth, kScreenHeight) == 0;
+  })) << "another program's window shows between the monitors";
+  ASSERT_TRUE(Keys({"x"}));
+  if (GetParam()) {
+    ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
+    ASSERT_TRUE(Type(kPassword));
+    ASSERT_TRUE(Keys({"Return"}));
+  }
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+}
+
 // The monitors change while the savers run: the declared ones are gone, and the server tells of a
 // change of its output (declared monitors come and go without a word). The savers start again on
 // what is left, the whole screen.

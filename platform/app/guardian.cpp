@@ -127,7 +127,7 @@ void EndOthers(std::vector<Seat>& seats, const Seat* except) {
 // themselves (they see their link's end): the one that ends first is waited for, and its run
 // says that the display is gone.
 Seat& Watch(const display::OpenRequest& request, std::vector<Seat>& seats,
-            std::unique_ptr<display::LockCover>& cover) {
+            std::unique_ptr<display::LockCover>& cover, display::Blackout* between) {
   std::vector<pollfd> fds;
   for (;;) {
     for (Seat& seat : seats) {
@@ -139,6 +139,7 @@ Seat& Watch(const display::OpenRequest& request, std::vector<Seat>& seats,
       }
     }
     fds.assign(1, {cover->ConnectionFd(), POLLIN, 0});
+    fds.push_back({between != nullptr ? between->ConnectionFd() : -1, POLLIN, 0});
     bool described = true;
     for (const Seat& seat : seats) {
       fds.push_back({seat.link, POLLIN, 0});
@@ -149,7 +150,7 @@ Seat& Watch(const display::OpenRequest& request, std::vector<Seat>& seats,
     if (poll(fds.data(), fds.size(), described ? -1 : 5) < 0 && errno != EINTR) continue;
     for (std::size_t i = 0; i < seats.size(); ++i) {
       Seat& seat = seats[i];
-      if ((fds[1 + 2 * i].revents & POLLIN) == 0) continue;
+      if ((fds[2 + 2 * i].revents & POLLIN) == 0) continue;
       const bool ready = seat.run.ready;
       const bool locked = seat.run.locked;
       Heard(seat.link, seat.run);
@@ -159,6 +160,7 @@ Seat& Watch(const display::OpenRequest& request, std::vector<Seat>& seats,
       }
       if (seat.run.locked && !locked) cover->Beneath();
     }
+    if (between != nullptr) between->Pump();
     if (cover->Pump(Routes(seats))) continue;
     const bool shown =
         std::any_of(seats.begin(), seats.end(), [](const Seat& seat) { return seat.run.locked; });
@@ -301,7 +303,7 @@ int RunGuarded(const display::OpenRequest& request, const SaverProgram& program,
     }
   }
   for (;;) {
-    Seat& seat = Watch(request, seats, cover);
+    Seat& seat = Watch(request, seats, cover, between.get());
     seat.child = -1;
     Close(seat.link);
     Close(seat.ended);

@@ -41,7 +41,8 @@ int RunOnMonitors(const display::OpenRequest& request, const std::vector<Rect>& 
   const std::unique_ptr<display::Blackout> between = display::CoverBetween(request, monitors);
   const pid_t runner = getpid();
   std::vector<pid_t> children;
-  std::vector<pollfd> watched;  // a process descriptor for each saver
+  // The black's connection, then a process descriptor for each saver.
+  std::vector<pollfd> watched = {{between != nullptr ? between->ConnectionFd() : -1, POLLIN, 0}};
   std::fflush(nullptr);
   for (const display::OpenRequest& seat : MonitorRequests(request, monitors, runner, false)) {
     const pid_t child = fork();
@@ -58,7 +59,7 @@ int RunOnMonitors(const display::OpenRequest& request, const std::vector<Rect>& 
   }
   // Without process descriptors, the savers' ends are looked for every few milliseconds.
   const bool described =
-      std::all_of(watched.begin(), watched.end(), [](const pollfd& fd) { return fd.fd >= 0; });
+      std::all_of(watched.begin() + 1, watched.end(), [](const pollfd& fd) { return fd.fd >= 0; });
   int status = kStatusNoDisplay;
   for (;;) {
     // The runner has no children but its savers: the first that ends ends the run.
@@ -71,9 +72,10 @@ int RunOnMonitors(const display::OpenRequest& request, const std::vector<Rect>& 
     }
     if (ended < 0) break;
     poll(watched.data(), watched.size(), described ? -1 : 5);
+    if (between != nullptr) between->Pump();
   }
-  for (const pollfd& fd : watched) {
-    if (fd.fd >= 0) close(fd.fd);
+  for (std::size_t i = 1; i < watched.size(); ++i) {
+    if (watched[i].fd >= 0) close(watched[i].fd);
   }
   EndAll(children);
   return status;

@@ -19,6 +19,7 @@ std::unique_ptr<BetweenMonitors> BetweenMonitors::Open(const std::vector<Rect>& 
 BetweenMonitors::BetweenMonitors(std::unique_ptr<XConnection> connection, const Region& between)
     : connection_(std::move(connection)) {
   ::Display* display = connection_->display();
+  XSelectInput(display, connection_->root(), SubstructureNotifyMask);
   for (const Rect& part : between.Rects()) {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, connection_->screen());
@@ -32,6 +33,23 @@ BetweenMonitors::BetweenMonitors(std::unique_ptr<XConnection> connection, const 
     windows_.push_back(window);
   }
   XSync(display, False);
+}
+
+void BetweenMonitors::Pump() {
+  ::Display* display = connection_->display();
+  bool raise = false;
+  while (!connection_->Lost() && XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    const Window changed = event.type == MapNotify         ? event.xmap.window
+                           : event.type == ConfigureNotify ? event.xconfigure.window
+                           : event.type == CirculateNotify ? event.xcirculate.window
+                                                           : None;
+    raise = raise || (changed != None && !OfRun(display, changed, getpid()));
+  }
+  if (!raise) return;
+  for (Window window : windows_) XRaiseWindow(display, window);
+  XFlush(display);
 }
 
 BetweenMonitors::~BetweenMonitors() {

@@ -1,6 +1,7 @@
 // The X11 Blackout: black override-redirect windows over the parts of the default screen that
 // none of the monitors holds, on a connection of their own, marked as the covers of this process's
-// run (run_windows.h), so that its savers leave them where they are.
+// run (run_windows.h): its savers leave them where they are, and they leave the savers and the
+// guardian's covers, which are marked alike.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,9 @@ class BetweenMonitors final : public Blackout {
   // nullptr when the monitors leave nothing between them, or there is no display.
   static std::unique_ptr<BetweenMonitors> Open(const std::vector<Rect>& monitors);
   ~BetweenMonitors() override;
+
+  int ConnectionFd() const override { return ConnectionNumber(connection_->display()); }
+  void Pump() override;
 
  private:
   BetweenMonitors(std::unique_ptr<XConnection> connection, const Region& between);
