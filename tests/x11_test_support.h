@@ -75,6 +75,8 @@ class XvfbServer {
   const std::string& error() const { return error_; }
   // ":N", for $DISPLAY.
   const std::string& name() const { return name_; }
+  // The server's process.
+  int pid() const { return pid_; }
 
   // Makes `pattern`, XRGB colours, the picture on the root window, in the screen's own pixels.
   void PaintRoot(const std::function<std::uint32_t(int x, int y)>& pattern, int screen = 0);

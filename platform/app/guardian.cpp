@@ -240,7 +240,8 @@ void GuardianLink::Ready() const {
 
 namespace {
 
-// Starts the saver of `seat` in a child process with a new link; false when it cannot.
+// Starts the saver of `seat` in a child process with a new link; false when there is no link. A
+// child that cannot be made counts as one that ended at once.
 bool Start(Seat& seat, std::vector<Seat>& seats, const display::LockCover& cover,
            const SaverProgram& program, Instances instances) {
   int link[2];
@@ -259,14 +260,14 @@ bool Start(Seat& seat, std::vector<Seat>& seats, const display::LockCover& cover
     std::exit(program(seat.request, &end, instances));
   }
   close(link[1]);
+  seat.run = {};
+  seat.child = child;
   if (child < 0) {
     close(link[0]);
-    return false;
+    return true;
   }
-  seat.child = child;
   seat.link = link[0];
   seat.ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  seat.run = {};
   return true;
 }
 
