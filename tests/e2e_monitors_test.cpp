@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,8 +99,12 @@ TEST_P(MonitorsOnX, EachMonitorShowsItsOwnWalkAndAKeyOnOneEndsThemAll) {
   if (GetParam()) {
     ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
     const x11test::TopWindow dialog = Shown(kDialogClass).front();
-    EXPECT_TRUE(Inside(dialog, kMonitors[1]))
-        << "the dialog at " << dialog.x << "," << dialog.y << " is not on the pointer's monitor";
+    // The program centres it on its screen: the monitor.
+    const auto& m = kMonitors[1];
+    EXPECT_LE(std::abs(dialog.x + dialog.width / 2 - (m.x + m.width / 2)), 1)
+        << "the dialog at " << dialog.x << "," << dialog.y << " is not centred on the monitor";
+    EXPECT_LE(std::abs(dialog.y + dialog.height / 2 - (m.y + m.height / 2)), 1)
+        << "the dialog at " << dialog.x << "," << dialog.y << " is not centred on the monitor";
     ASSERT_TRUE(Type(kPassword));
     ASSERT_TRUE(Keys({"Return"}));
   }
