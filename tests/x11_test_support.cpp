@@ -383,20 +383,30 @@ void XvfbServer::DeclareMonitors(const std::vector<Monitor>& monitors) {
   // The server forgets a monitor without outputs when the client that declared it goes: this
   // test's connection, which lasts as long as the server.
   const Window root = DefaultRootWindow(connection_);
-  for (std::size_t i = 0; i < monitors.size(); ++i) {
+  for (const Monitor& monitor : monitors) {
     XRRMonitorInfo* info = XRRAllocateMonitor(connection_, 0);
-    const std::string name = "QUARBEL-TEST-" + std::to_string(i);
+    const std::string name = "QUARBEL-TEST-" + std::to_string(declared_++);
     info->name = XInternAtom(connection_, name.c_str(), False);
-    info->x = monitors[i].x;
-    info->y = monitors[i].y;
-    info->width = monitors[i].width;
-    info->height = monitors[i].height;
+    info->x = monitor.x;
+    info->y = monitor.y;
+    info->width = monitor.width;
+    info->height = monitor.height;
     // Millimetres at about 96 dots per inch.
-    info->mwidth = monitors[i].width * 254 / 960;
-    info->mheight = monitors[i].height * 254 / 960;
+    info->mwidth = monitor.width * 254 / 960;
+    info->mheight = monitor.height * 254 / 960;
     XRRSetMonitor(connection_, root, info);
     XRRFreeMonitors(info);
   }
+  XSync(connection_, False);
+}
+
+void XvfbServer::ForgetMonitors() {
+  for (int i = 0; i < declared_; ++i) {
+    const std::string name = "QUARBEL-TEST-" + std::to_string(i);
+    XRRDeleteMonitor(connection_, DefaultRootWindow(connection_),
+                     XInternAtom(connection_, name.c_str(), False));
+  }
+  declared_ = 0;
   XSync(connection_, False);
 }
 

@@ -98,12 +98,14 @@ class XvfbServer {
   bool ManagerTakesWindows();
   // The window that has the keyboard focus.
   Window Focus();
-  // Declares the first screen's monitors, in root coordinates, as RandR lists them from now on
-  // besides the screen's own, for as long as the server runs.
+  // Declares monitors of the first screen, in root coordinates, which RandR lists from now on
+  // beside the screen's own, as `xrandr --setmonitor NAME GEOMETRY none` does, for as long as
+  // the server runs or until ForgetMonitors.
   struct Monitor {
     int x, y, width, height;
   };
   void DeclareMonitors(const std::vector<Monitor>& monitors);
+  void ForgetMonitors();
   // Whether this test's connection can take the keyboard and the pointer (released at once).
   bool CanGrabKeyboard();
   bool CanGrabPointer();
@@ -129,6 +131,7 @@ class XvfbServer {
   std::string error_;
   ::Display* connection_ = nullptr;
   Window probe_ = None;
+  int declared_ = 0;  // monitors declared so far
 };
 
 // Another program's window that has the keyboard focus and counts the keys it is sent.

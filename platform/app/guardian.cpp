@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/exit_status.h"
 #include "display/lock_cover.h"
@@ -84,42 +87,99 @@ void Heard(int link, Run& run) {
   }
 }
 
-// Hands the input to the child and listens to it until it ends.
-Run Watch(const display::OpenRequest& request, pid_t child, int link,
-          std::unique_ptr<display::LockCover>& cover) {
+// One saver under the guardian, on the whole screen or on one monitor, and its link.
+struct Seat {
+  display::OpenRequest request;
+  pid_t child = -1;
+  int link = -1;   // the guardian's end
+  int ended = -1;  // the child's process descriptor
   Run run;
-  const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  for (;;) {
-    if (waitpid(child, &run.status, WNOHANG) == child) break;
-    pollfd fds[3] = {{cover->ConnectionFd(), POLLIN, 0}, {link, POLLIN, 0}, {ended, POLLIN, 0}};
-    // Without a process descriptor, the child's end is looked for every few milliseconds.
-    if (poll(fds, 3, ended >= 0 ? -1 : 5) < 0 && errno != EINTR) continue;
-    if ((fds[1].revents & POLLIN) != 0) {
-      const bool ready = run.ready;
-      const bool locked = run.locked;
-      Heard(link, run);
-      if (run.ready && !ready) {
-        cover->HandOver();
-        send(link, &kHandedOver, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-      }
-      if (run.locked && !locked) cover->Beneath();
-    }
-    if (!cover->Pump(link)) {
-      cover = Reconnect(request, run.locked);
-      if (cover == nullptr) {
-        // No connection of the guardian's own: the saver takes the input itself (it sees the
-        // link's end) and still ends only after the password, or when the display is gone for
-        // it too.
-        shutdown(link, SHUT_WR);
-        waitpid(child, &run.status, 0);
-        run.displayGone = true;
-        break;
-      }
-    }
+  int failures = 0;  // starts in a row that ended before the saver locked
+  bool first = true;
+};
+
+// Where the input goes: to the saver whose monitor holds the pointer.
+display::InputRoutes Routes(const std::vector<Seat>& seats) {
+  if (seats.size() == 1) return seats.front().link;
+  display::InputRoutes routes(-1);
+  for (const Seat& seat : seats) routes.Add(seat.request.monitor->area, seat.link);
+  return routes;
+}
+
+void Close(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+// Ends the savers still running but `except`, and waits for them.
+void EndOthers(std::vector<Seat>& seats, const Seat* except) {
+  for (Seat& seat : seats) {
+    if (&seat != except && seat.child > 0) kill(seat.child, SIGKILL);
   }
-  if (ended >= 0) close(ended);
-  Heard(link, run);
-  return run;
+  for (Seat& seat : seats) {
+    if (&seat != except && seat.child > 0) waitpid(seat.child, nullptr, 0);
+    if (&seat != except) seat.child = -1;
+  }
+}
+
+// Hands the input to the children and listens to them until one of them ends; that one's seat.
+// When the guardian's connection is gone and no new one can be made, the savers take the input
+// themselves (they see their link's end): the one that ends first is waited for, and its run
+// says that the display is gone.
+Seat& Watch(const display::OpenRequest& request, std::vector<Seat>& seats,
+            std::unique_ptr<display::LockCover>& cover, display::Blackout* between) {
+  std::vector<pollfd> fds;
+  for (;;) {
+    for (Seat& seat : seats) {
+      // A saver that could not be started counts as one that ended at once.
+      if (seat.child < 0) return seat;
+      if (waitpid(seat.child, &seat.run.status, WNOHANG) == seat.child) {
+        Heard(seat.link, seat.run);
+        return seat;
+      }
+    }
+    fds.assign(1, {cover->ConnectionFd(), POLLIN, 0});
+    fds.push_back({between != nullptr ? between->ConnectionFd() : -1, POLLIN, 0});
+    bool described = true;
+    for (const Seat& seat : seats) {
+      fds.push_back({seat.link, POLLIN, 0});
+      fds.push_back({seat.ended, POLLIN, 0});
+      described = described && seat.ended >= 0;
+    }
+    // Without process descriptors, the children's ends are looked for every few milliseconds.
+    if (poll(fds.data(), fds.size(), described ? -1 : 5) < 0 && errno != EINTR) continue;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+      Seat& seat = seats[i];
+      if ((fds[2 + 2 * i].revents & POLLIN) == 0) continue;
+      const bool ready = seat.run.ready;
+      const bool locked = seat.run.locked;
+      Heard(seat.link, seat.run);
+      if (seat.run.ready && !ready) {
+        cover->HandOver();
+        send(seat.link, &kHandedOver, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+      }
+      if (seat.run.locked && !locked) cover->Beneath();
+    }
+    if (between != nullptr) between->Pump();
+    if (cover->Pump(Routes(seats))) continue;
+    const bool shown =
+        std::any_of(seats.begin(), seats.end(), [](const Seat& seat) { return seat.run.locked; });
+    cover = Reconnect(request, shown);
+    if (cover != nullptr) continue;
+    for (const Seat& seat : seats) shutdown(seat.link, SHUT_WR);
+    int status = 0;
+    pid_t first = -1;
+    do {
+      first = waitpid(-1, &status, 0);
+    } while (first < 0 && errno == EINTR);
+    auto it = std::find_if(seats.begin(), seats.end(),
+                           [first](const Seat& seat) { return seat.child == first; });
+    Seat& seat = it != seats.end() ? *it : seats.front();
+    seat.run.status = status;
+    Heard(seat.link, seat.run);
+    seat.run.displayGone = true;
+    return seat;
+  }
 }
 
 // Keeps the screens covered and the input held for `ms` milliseconds (none: no limit), with the
@@ -178,62 +238,139 @@ void GuardianLink::Ready() const {
   }
 }
 
-int RunGuarded(const display::OpenRequest& request,
-               const std::function<int(const GuardianLink*)>& program, const PasswordCheck& check) {
+namespace {
+
+// Starts the saver of `seat` in a child process with a new link; false when there is no link. A
+// child that cannot be made counts as one that ended at once.
+bool Start(Seat& seat, std::vector<Seat>& seats, const display::LockCover& cover,
+           const SaverProgram& program, Instances instances) {
+  int link[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, link) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(cover.ConnectionFd());
+    close(link[0]);
+    // The other savers' links: each sees its own end when the guardian goes.
+    for (Seat& other : seats) {
+      Close(other.link);
+      Close(other.ended);
+    }
+    const GuardianLink end(link[1]);
+    std::exit(program(seat.request, &end, instances));
+  }
+  close(link[1]);
+  seat.run = {};
+  seat.child = child;
+  if (child < 0) {
+    close(link[0]);
+    return true;
+  }
+  seat.link = link[0];
+  seat.ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  return true;
+}
+
+// The savers that the guardian runs: one on each monitor of `monitors`, or one on the whole screen.
+std::vector<Seat> Seats(const display::OpenRequest& request, const std::vector<Rect>& monitors) {
+  std::vector<Seat> seats;
+  for (display::OpenRequest& seat : MonitorRequests(request, monitors, getpid(), true)) {
+    seats.push_back(Seat{.request = std::move(seat), .run = {}});
+  }
+  return seats;
+}
+
+}  // namespace
+
+int RunGuarded(const display::OpenRequest& request, const SaverProgram& program,
+               const PasswordCheck& check) {
   std::string error;
   std::unique_ptr<display::LockCover> cover = display::OpenLockCover(request, error);
-  int link[2];
-  if (cover == nullptr || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, link) != 0) {
-    cover.reset();
-    return program(nullptr);
-  }
+  if (cover == nullptr) return program(request, nullptr, Instances::One);
   if (!cover->Grab(error)) {
     std::fprintf(stderr, "quarbel: could not lock the screen: %s\n", error.c_str());
     return kStatusCouldNotLock;
   }
-  int failures = 0;  // starts in a row that ended before the saver locked
-  for (bool first = true;; first = false) {
-    std::fflush(nullptr);
-    const pid_t child = link[0] >= 0 ? fork() : -1;
-    if (child == 0) {
-      close(cover->ConnectionFd());
-      close(link[0]);
-      const GuardianLink end(link[1]);
-      std::exit(program(&end));
+  MonitorLayout layout = ReadLayout(request);
+  std::unique_ptr<display::Blackout> between = display::CoverBetween(request, layout.monitors);
+  std::vector<Seat> seats = Seats(request, layout.monitors);
+  for (Seat& seat : seats) {
+    if (!Start(seat, seats, *cover, program, layout.instances())) {
+      if (&seat != &seats.front()) continue;
+      // No guardian can be set up: the program runs unguarded, and finds out itself what is
+      // wrong with the display.
+      cover.reset();
+      return program(request, nullptr, Instances::One);
     }
-    Run run;
-    if (child > 0) {
-      close(link[1]);
-      run = Watch(request, child, link[0], cover);
-      close(link[0]);
-    } else if (link[0] >= 0) {
-      close(link[0]);
-      close(link[1]);
+  }
+  for (;;) {
+    Seat& seat = Watch(request, seats, cover, between.get());
+    seat.child = -1;
+    Close(seat.link);
+    Close(seat.ended);
+    const Run run = seat.run;
+    const bool exited = WIFEXITED(run.status);
+    const int status = exited ? WEXITSTATUS(run.status) : -1;
+    const bool first = std::exchange(seat.first, false);
+    if (run.accepted && status == 0) {
+      EndOthers(seats, &seat);
+      return 0;
     }
-    if (run.accepted && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) return 0;
-    if (first && run.anotherInstance && WIFEXITED(run.status)) return WEXITSTATUS(run.status);
+    if (first && run.anotherInstance && exited) {
+      EndOthers(seats, &seat);
+      return status;
+    }
     // A first start that could not lock (on Wayland, where the saver takes the input itself, the
     // compositor refused it) or found no display it can draw on (an output that it cannot draw
     // for) has shown nothing: the saver refuses to run, as unguarded.
-    if (first && !run.locked && WIFEXITED(run.status) &&
-        (WEXITSTATUS(run.status) == kStatusCouldNotLock ||
-         WEXITSTATUS(run.status) == kStatusNoDisplay)) {
-      return WEXITSTATUS(run.status);
+    if (first && !run.locked && (status == kStatusCouldNotLock || status == kStatusNoDisplay)) {
+      EndOthers(seats, &seat);
+      return status;
     }
-    if (run.displayGone) return kStatusDisplayLost;
+    if (run.displayGone) {
+      EndOthers(seats, &seat);
+      return kStatusDisplayLost;
+    }
     cover->Cover();
-    failures = run.locked ? 0 : failures + 1;
-    if (failures >= kAskAfter && check && cover->Asks()) {
+    if (status == kStatusMonitorsChanged) {
+      // All of them start again, under the covers, on the monitors as they are now.
+      EndOthers(seats, &seat);
+      for (Seat& old : seats) {
+        Close(old.link);
+        Close(old.ended);
+      }
+      between.reset();
+      layout = {};  // its lock too, before the new one is taken
+      layout = ReadLayout(request);
+      between = display::CoverBetween(request, layout.monitors);
+      seats = Seats(request, layout.monitors);
+      for (Seat& fresh : seats) {
+        fresh.first = false;
+        Start(fresh, seats, *cover, program, layout.instances());
+      }
+      continue;
+    }
+    seat.failures = run.locked ? 0 : seat.failures + 1;
+    if (seat.failures >= kAskAfter && check && cover->Asks()) {
       // The saver cannot start: the guardian asks for the password itself, until a wrong one
       // has the saver tried again.
       const std::optional<std::string> typed = Hold(request, cover, std::nullopt, true);
-      if (!typed) return kStatusDisplayLost;
-      if (check(*typed)) return 0;
-    } else if (failures > 0) {
-      const int pause = std::min(kLongestPause, kFirstPause << std::min(failures - 1, 10));
-      if (!Hold(request, cover, pause, false)) return kStatusDisplayLost;
+      if (!typed) {
+        EndOthers(seats, &seat);
+        return kStatusDisplayLost;
+      }
+      if (check(*typed)) {
+        EndOthers(seats, &seat);
+        return 0;
+      }
+    } else if (seat.failures > 0) {
+      const int pause = std::min(kLongestPause, kFirstPause << std::min(seat.failures - 1, 10));
+      if (!Hold(request, cover, pause, false)) {
+        EndOthers(seats, &seat);
+        return kStatusDisplayLost;
+      }
     }
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, link) != 0) link[0] = link[1] = -1;
+    Start(seat, seats, *cover, program, layout.instances());
   }
 }
 

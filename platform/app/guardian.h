@@ -4,11 +4,16 @@
 // Only the child's word that the password was accepted, followed by its exit with status 0, ends
 // the guardian; should the child end in any other way (a signal, a lost X connection, a status
 // of the platform's), the guardian covers every X screen black at once and starts it again.
+// Where the display lists several monitors, the guardian runs a saver on each (monitor_savers.h),
+// hands the input to the one whose monitor holds the pointer, starts one that ends again alone,
+// and ends them all once one has had its password accepted; when the monitors change, it starts
+// them all again, under its covers, on the new ones.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "app/monitor_savers.h"
 #include "display/open_display.h"
 
 namespace platform::app {
@@ -47,7 +52,7 @@ using PasswordCheck = std::function<bool(const std::string& typed)>;
 // display. After a few failed starts in a row, the guardian asks for the password itself, with a
 // prompt of its own, and ends with 0 when `check` takes what was typed; a wrong one has the program
 // started again.
-int RunGuarded(const display::OpenRequest& request,
-               const std::function<int(const GuardianLink*)>& program, const PasswordCheck& check);
+int RunGuarded(const display::OpenRequest& request, const SaverProgram& program,
+               const PasswordCheck& check);
 
 }  // namespace platform::app

@@ -5,6 +5,7 @@
 
 #include "app/desktop_picture.h"
 #include "app/guardian.h"
+#include "app/monitor_savers.h"
 #include "app/options.h"
 #include "app/recorder.h"
 #include "app/saver_mode.h"
@@ -47,12 +48,11 @@ display::OpenRequest Request(const Options& options) {
 }
 
 // Under a guardian, the saver tells it when it has locked, and when it ends because the password
-// was accepted (or the compositor ended the lock itself): it then ends with status 0, which is
-// also what a lost display cannot give.
-int RunOnDisplay(const Options& options, WinMainProc winMain, const GuardianLink* link,
-                 bool protectedSaver) {
+// was accepted (or the compositor ended the lock itself): it then ends itself with status 0,
+// which is also what a lost display cannot give.
+int RunOnDisplay(display::OpenRequest request, const Options& options, WinMainProc winMain,
+                 const GuardianLink* link, Instances instances, bool protectedSaver) {
   std::string error;
-  display::OpenRequest request = Request(options);
   if (link != nullptr) request.guardianLink = link->fd();
   std::unique_ptr<display::Display> display = display::OpenDisplay(request, error);
   if (!display) {
@@ -60,7 +60,7 @@ int RunOnDisplay(const Options& options, WinMainProc winMain, const GuardianLink
     return kStatusNoDisplay;
   }
   Session session(std::move(display));
-  const int status = session.Run(options.commandLine, winMain, Instances::One,
+  const int status = session.Run(options.commandLine, winMain, instances,
                                  protectedSaver ? LockFirst(link) : BeforeSaver());
   if (link != nullptr && session.SawAnotherInstance()) {
     link->Tell(GuardianLink::Word::AnotherInstance);
@@ -130,14 +130,18 @@ int Main(int argc, char** argv, WinMainProc winMain, ScrambleProc scramble) {
     }
     return status;
   }
-  // A protected saver runs under a guardian that keeps the screen locked should it crash.
-  if (SaverCommandLine(options.commandLine) && PasswordProtected()) {
-    return RunGuarded(
-        Request(options),
-        [&](const GuardianLink* link) { return RunOnDisplay(options, winMain, link, true); },
-        CheckWith(scramble));
+  if (SaverCommandLine(options.commandLine)) {
+    // A protected saver runs under a guardian that keeps the screen locked should it crash. On
+    // several monitors, a saver runs on each.
+    const bool protectedSaver = PasswordProtected();
+    const SaverProgram saver = [&](const display::OpenRequest& request, const GuardianLink* link,
+                                   Instances instances) {
+      return RunOnDisplay(request, options, winMain, link, instances, protectedSaver);
+    };
+    if (protectedSaver) return RunGuarded(Request(options), saver, CheckWith(scramble));
+    return RunUnguarded(Request(options), saver);
   }
-  return RunOnDisplay(options, winMain, nullptr, false);
+  return RunOnDisplay(Request(options), options, winMain, nullptr, Instances::One, false);
 }
 
 }  // namespace platform::app

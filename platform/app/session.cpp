@@ -60,7 +60,7 @@ int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances 
   // locked counts as "protection off" (kernel/profile_read.h); one that cannot read them at all
   // does not start. (A hack asks for no password.)
   std::unique_ptr<kernel::ProfileSnapshot> settings;
-  if (saver && instances == Instances::One) {
+  if (saver && instances != Instances::Many) {
     std::string error;
     settings = kernel::ProfileSnapshot::Take(SettingsFile(), error);
     if (!settings) {

@@ -18,8 +18,10 @@ namespace platform::app {
 using WinMainProc = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
 // Whether the program sees another instance that runs with the same Windows directory (One),
-// or runs beside any number of its kind and sees none (Many).
-enum class Instances { One, Many };
+// or runs beside any number of its kind and sees none (Many), or is one of the savers that run
+// one on each monitor, whose runner holds the instance lock for them all (Held): it sees none,
+// but keeps its settings as One does.
+enum class Instances { One, Many, Held };
 
 // What a saver does with the display before anything of it shows, when it is the only saver of
 // its Windows directory; false ends the program with kStatusCouldNotLock, or with the display's

@@ -12,5 +12,8 @@ constexpr int kStatusNoInput = 6;       // the program waited for input on a dis
 // Never the program's exit status: a run that the display's host has asked to start over, which
 // the start-up code then begins again.
 constexpr int kStatusStartOver = -1;
+// Never the program's exit status either: the monitors changed while the saver ran, and the
+// start-up code starts it again on the new ones (a saver in a child process ends with it).
+constexpr int kStatusMonitorsChanged = 7;
 
 }  // namespace platform

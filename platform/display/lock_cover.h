@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "display/input_routes.h"
+
 namespace platform::display {
 
 class LockCover {
@@ -28,9 +30,9 @@ class LockCover {
   // saver can take them; elsewhere the cover keeps holding them and nothing happens.
   virtual void HandOver() {}
 
-  // Handles what the server has sent: input goes to `link` (-1: nowhere), keys to the prompt
-  // while it is shown. False once the connection is gone.
-  virtual bool Pump(int link) = 0;
+  // Handles what the server has sent: input goes where `routes` say, keys to the prompt while
+  // it is shown. False once the connection is gone.
+  virtual bool Pump(const InputRoutes& routes) = 0;
 
   // Whether the cover can show a prompt of its own (Ask and Answer).
   virtual bool Asks() const { return true; }

@@ -6,7 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/region.h"
+#include "display/blackout.h"
 #include "display/display.h"
 #include "display/lock_cover.h"
 
@@ -15,6 +18,16 @@ namespace platform::display {
 // The backend that the command line asks for: the one that the environment names
 // (Automatic), or X11 or Wayland whatever the environment says.
 enum class BackendChoice { Automatic, X11, Wayland };
+
+// One of the savers that run one on each monitor, each with the monitor as its screen.
+struct MonitorShare {
+  Rect area;                   // the saver's screen: a part of the X screen
+  std::vector<Rect> monitors;  // all of them, as SaverMonitors listed them
+  // The process that runs the savers: their windows and its covers leave each other in place.
+  long runner = 0;
+  // Unguarded: whether this saver takes the keyboard and the pointer (one saver of them does).
+  bool takesInput = true;
+};
 
 // What the command line asks of the display.
 struct OpenRequest {
@@ -29,6 +42,10 @@ struct OpenRequest {
   // and hands their events over this descriptor; the display then takes no grabs of its own
   // (unless the guardian is gone) and reads its input from there.
   std::optional<int> guardianLink;
+  // Set: a saver on one monitor of several. Unset, a saver has the whole screen (and ends with
+  // kStatusMonitorsChanged should the X screen get monitors), and the configuration dialog the
+  // monitor with the pointer on it.
+  std::optional<MonitorShare> monitor;
 };
 
 // The display for the request. nullptr when there is no usable one, with `error` saying why
@@ -37,6 +54,16 @@ struct OpenRequest {
 // away later, the backend says so on standard error and WaitForInput returns false, with
 // kStatusDisplayLost as the end status.
 std::unique_ptr<Display> OpenDisplay(const OpenRequest& request, std::string& error);
+
+// The monitors that savers show on, one saver each, the primary one first, as the backend lists
+// them (X11: RandR, else Xinerama); none when one saver shows on the whole screen, as on a
+// backend that has no such list, or on a display that cannot be opened.
+std::vector<Rect> SaverMonitors(const OpenRequest& request);
+
+// Black over what lies between `monitors` (as SaverMonitors listed them) on the backend that
+// OpenDisplay opens for the request; nullptr when nothing lies between them.
+std::unique_ptr<Blackout> CoverBetween(const OpenRequest& request,
+                                       const std::vector<Rect>& monitors);
 
 // The guardian's cover, on the backend that OpenDisplay opens for the request (saver mode);
 // nullptr, with `error` set, when there is no display or the backend has no such cover, or needs

@@ -20,6 +20,9 @@ struct Backend {
   std::unique_ptr<Display> (*open)(const OpenRequest& request, std::string& error);
   // nullptr for a backend without a guardian's cover.
   std::unique_ptr<LockCover> (*openLockCover)(std::string& error);
+  // nullptr for a backend that shows the saver on its screens its own way.
+  std::vector<Rect> (*saverMonitors)();
+  std::unique_ptr<Blackout> (*coverBetween)(const std::vector<Rect>& monitors);
 };
 
 bool Set(const char* name) {
@@ -59,8 +62,8 @@ std::unique_ptr<Display> OpenX11(const OpenRequest& request, std::string& error)
 }
 
 constexpr Backend kBackends[] = {
-    {WaylandServes, OpenWayland, OpenWaylandCover},
-    {Everywhere, OpenX11, x11::OpenLockCover},
+    {WaylandServes, OpenWayland, OpenWaylandCover, nullptr, nullptr},
+    {Everywhere, OpenX11, x11::OpenLockCover, x11::SaverMonitors, x11::CoverBetween},
 };
 
 const Backend& Chosen(const OpenRequest& request) {
@@ -74,6 +77,19 @@ const Backend& Chosen(const OpenRequest& request) {
 
 std::unique_ptr<Display> OpenDisplay(const OpenRequest& request, std::string& error) {
   return Chosen(request).open(request, error);
+}
+
+std::vector<Rect> SaverMonitors(const OpenRequest& request) {
+  const Backend& backend = Chosen(request);
+  if (request.hackWindow || backend.saverMonitors == nullptr) return {};
+  return backend.saverMonitors();
+}
+
+std::unique_ptr<Blackout> CoverBetween(const OpenRequest& request,
+                                       const std::vector<Rect>& monitors) {
+  const Backend& backend = Chosen(request);
+  if (monitors.empty() || backend.coverBetween == nullptr) return nullptr;
+  return backend.coverBetween(monitors);
 }
 
 std::unique_ptr<LockCover> OpenLockCover(const OpenRequest& request, std::string& error) {

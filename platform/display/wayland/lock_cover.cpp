@@ -66,7 +66,9 @@ bool WaylandLockCover::Grab(std::string& error) {
   return false;
 }
 
-bool WaylandLockCover::Pump(int) { return connection_->Dispatch(0) && !connection_->Lost(); }
+bool WaylandLockCover::Pump(const InputRoutes&) {
+  return connection_->Dispatch(0) && !connection_->Lost();
+}
 
 int WaylandLockCover::ConnectionFd() const { return wl_display_get_fd(connection_->display()); }
 

@@ -44,7 +44,7 @@ class WaylandLockCover final : public display::LockCover {
   void HandOver() override;
   // Handles what the compositor has sent; input stays with the compositor's own routing (the
   // saver's surfaces, or the covers). False once the connection is gone.
-  bool Pump(int link) override;
+  bool Pump(const InputRoutes& routes) override;
   // No prompt of its own: where the saver cannot start, the guardian keeps the outputs covered
   // and tries again.
   bool Asks() const override { return false; }

@@ -79,12 +79,14 @@ char* FrameImage::Row(int y) const {
   return image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
 }
 
-bool FrameImage::ReadScreen() { return Read(connection_.root()); }
+bool FrameImage::ReadScreen() {
+  return Read(connection_.root(), connection_.originX(), connection_.originY());
+}
 
-bool FrameImage::Read(Drawable drawable) {
+bool FrameImage::Read(Drawable drawable, int x, int y) {
   ::Display* display = connection_.display();
-  if (shared_) return XShmGetImage(display, drawable, image_, 0, 0, AllPlanes);
-  return XGetSubImage(display, drawable, 0, 0, width_, height_, AllPlanes, ZPixmap, image_, 0, 0) !=
+  if (shared_) return XShmGetImage(display, drawable, image_, x, y, AllPlanes);
+  return XGetSubImage(display, drawable, x, y, width_, height_, AllPlanes, ZPixmap, image_, 0, 0) !=
          nullptr;
 }
 

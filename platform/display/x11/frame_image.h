@@ -32,11 +32,12 @@ class FrameImage {
   // padding, no alpha to set), so that the framebuffer can live in them; else nullptr.
   std::uint32_t* Direct() const;
 
-  // Reads what the root window shows into the image; false when the server refused.
+  // Reads what the root window shows of the program's screen into the image; false when the
+  // server refused.
   bool ReadScreen();
-  // Reads a window or pixmap of the image's size, and the connection's visual and depth, into
-  // the image.
-  bool Read(Drawable drawable);
+  // Reads the part of a window or pixmap at (x, y), of the image's size, and the connection's
+  // visual and depth, into the image.
+  bool Read(Drawable drawable, int x = 0, int y = 0);
   // Copies the part `r` of `pixels`, XRGB pixels of the image's size, into the image.
   void CopyIn(const std::uint32_t* pixels, const Rect& r);
   // Copies the whole image out as XRGB pixels.

@@ -1,6 +1,10 @@
 #include "display/x11/screen_covers.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+
+#include "display/x11/run_windows.h"
 
 namespace platform::display::x11 {
 
@@ -16,6 +20,8 @@ ScreenCovers::ScreenCovers(::Display* display, std::optional<int> except)
                                      static_cast<unsigned>(DisplayHeight(display, screen)), 0,
                                      CopyFromParent, InputOutput, CopyFromParent,
                                      CWBackPixel | CWOverrideRedirect, &attributes));
+    // The savers that this process runs, one on each monitor, leave its covers where they are.
+    MarkRun(display, windows_.back(), getpid());
   }
 }
 

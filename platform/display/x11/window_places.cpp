@@ -20,7 +20,7 @@ std::optional<InputEvent> FollowPlace(const XConnection& connection, XWindow& wi
                              &child)) {
     return std::nullopt;
   }
-  return Placed(window, x, y);
+  return Placed(window, x - connection.originX(), y - connection.originY());
 }
 
 }  // namespace
@@ -30,7 +30,9 @@ std::optional<InputEvent> Configured(const XConnection& connection, XWindow& win
   if (window.unmanaged()) return std::nullopt;
   // A window manager that moves its frame tells the window in a synthetic event, in root
   // coordinates; the server's own event is relative to the parent, which may be such a frame.
-  if (configure.send_event) return Placed(window, configure.x, configure.y);
+  if (configure.send_event) {
+    return Placed(window, configure.x - connection.originX(), configure.y - connection.originY());
+  }
   return FollowPlace(connection, window);
 }
 

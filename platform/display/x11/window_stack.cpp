@@ -68,7 +68,7 @@ void WindowStack::HideCursor(bool hidden) {
 
 std::pair<int, int> WindowStack::OnScreen(Window xid, int x, int y, int rootX, int rootY) const {
   const XWindow* window = FindX(xid);
-  if (window == nullptr) return {rootX, rootY};
+  if (window == nullptr) return {rootX - connection_.originX(), rootY - connection_.originY()};
   return {window->state().bounds.left + x, window->state().bounds.top + y};
 }
 

@@ -43,7 +43,7 @@ class WindowStack {
   void SetIcon(const ProgramIcon& icon) { icon_ = icon; }
 
   // Where the point (x, y) of the window `xid` is on the screen, by where the program's window
-  // stands; (rootX, rootY) for a window that is not the program's.
+  // stands; by (rootX, rootY) on the root window for a window that is not the program's.
   std::pair<int, int> OnScreen(Window xid, int x, int y, int rootX, int rootY) const;
 
   // The windows, the topmost first.

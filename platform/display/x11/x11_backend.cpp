@@ -5,23 +5,32 @@
 #include <tuple>
 
 #include "display/x11/forwarded_input.h"
+#include "display/x11/monitors.h"
+#include "display/x11/run_windows.h"
 #include "display/x11/window_places.h"
 
 namespace platform::display::x11 {
 
-X11Backend::X11Backend(std::unique_ptr<XConnection> connection, std::optional<int> guardianLink)
+X11Backend::X11Backend(std::unique_ptr<XConnection> connection, std::optional<int> guardianLink,
+                       MonitorPlan monitors)
     : connection_(std::move(connection)),
       image_(*connection_),
       otherScreens_(connection_->display(), connection_->screen()),
       windows_(*connection_),
       focus_(*connection_),
       grabs_(*connection_, clock_),
-      guardian_(guardianLink) {
+      guardian_(guardianLink),
+      monitors_(std::move(monitors)) {
   // A held key then comes as repeated key presses, without a release before each.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(connection_->display(), True, &detectable);
   // Windows of other programs that appear or move above the saver's are put back below.
   XSelectInput(connection_->display(), connection_->root(), SubstructureNotifyMask);
+  // The saver starts again when the monitors are others than those it was started for.
+  if (!monitors_.layout.empty() && FollowMonitors(connection_->display(), connection_->root()) &&
+      ReadMonitors(connection_->display(), connection_->screen()) != monitors_.layout) {
+    endStatus_ = kStatusMonitorsChanged;
+  }
   if (ServerSurfaces::Possible(*connection_, image_)) {
     surfaces_.emplace(*connection_, image_, windows_);
   }
@@ -98,7 +107,7 @@ void X11Backend::CoverOtherScreens() {
 }
 
 void X11Backend::GrabInput() {
-  if (!guardian_) grabs_.Want();
+  if (!guardian_ && monitors_.takesInput) grabs_.Want();
 }
 
 bool X11Backend::LockInput(std::string& error) {
@@ -115,13 +124,14 @@ void X11Backend::GetCursorPos(int& x, int& y) {
   unsigned mask = 0;
   if (XQueryPointer(connection_->display(), connection_->root(), &root, &child, &rootX, &rootY,
                     &windowX, &windowY, &mask)) {
-    x = rootX;
-    y = rootY;
+    x = rootX - connection_->originX();
+    y = rootY - connection_->originY();
   }
 }
 
 void X11Backend::SetCursorPos(int x, int y) {
-  XWarpPointer(connection_->display(), None, connection_->root(), 0, 0, 0, 0, x, y);
+  XWarpPointer(connection_->display(), None, connection_->root(), 0, 0, 0, 0,
+               x + connection_->originX(), y + connection_->originY());
   XFlush(connection_->display());
 }
 
@@ -134,7 +144,7 @@ bool X11Backend::WaitForInput(std::optional<std::uint32_t> deadline,
                               std::vector<InputEvent>& events) {
   for (;;) {
     ReadEvents();
-    if (connection_->Lost()) return false;
+    if (connection_->Lost() || endStatus_ == kStatusMonitorsChanged) return false;
     std::optional<std::uint32_t> wake = deadline;
     if (windows_.SaverShown()) {
       wake = Earlier(wake, serverSaver_.KeepOff(connection_->display(), clock_.Now()));
@@ -180,6 +190,14 @@ bool X11Backend::AboutAnotherWindow(const XEvent& event) const {
   return false;
 }
 
+bool X11Backend::OfThisRun(const XEvent& event, Window changed) const {
+  // A window that is mapped is put below all the same: the other savers come above the covers
+  // again when a saver of the run that was started again shows its windows. Raising one's own
+  // windows tells of no mapping, so nothing goes back and forth.
+  return connection_->runner() != 0 && event.type != MapNotify &&
+         OfRun(connection_->display(), changed, connection_->runner());
+}
+
 void X11Backend::ReadGuardian() {
   bool gone = false;
   while (std::optional<XEvent> event =
@@ -198,9 +216,15 @@ void X11Backend::Handle(XEvent& event) {
                            : event.type == ConfigureNotify ? event.xconfigure.window
                            : event.type == CirculateNotify ? event.xcirculate.window
                                                            : None;
-    if (changed != None && windows_.FindX(changed) == nullptr && windows_.SaverShown()) {
+    if (changed != None && windows_.FindX(changed) == nullptr && windows_.SaverShown() &&
+        !OfThisRun(event, changed)) {
       windows_.Restack();
     }
+    return;
+  }
+  if (!monitors_.layout.empty() && MonitorsChanged(connection_->display(), event) &&
+      ReadMonitors(connection_->display(), connection_->screen()) != monitors_.layout) {
+    endStatus_ = kStatusMonitorsChanged;
     return;
   }
   switch (event.type) {
@@ -209,6 +233,8 @@ void X11Backend::Handle(XEvent& event) {
       XKeyEvent& key = event.xkey;
       if (key.type == KeyPress) UserActed(key.window, key.time);
       InputEvent typed = input_.Key(key);
+      typed.x -= connection_->originX();
+      typed.y -= connection_->originY();
       typed.window = windows_.IdOf(key.window);
       Queue(typed);
       break;

@@ -25,11 +25,20 @@
 
 namespace platform::display::x11 {
 
+// What a saver knows of the monitors: those that it was started for (it ends with
+// kStatusMonitorsChanged when the server lists others), and whether it takes the keyboard and the
+// pointer itself, unguarded (of the savers on several monitors, one does).
+struct MonitorPlan {
+  std::vector<Rect> layout;
+  bool takesInput = true;
+};
+
 class X11Backend final : public Display {
  public:
   // With `guardianLink`, the input comes from a guardian that holds it, as forwarded_input.h
   // says, and the backend takes no grabs of its own while the guardian is there.
-  X11Backend(std::unique_ptr<XConnection> connection, std::optional<int> guardianLink);
+  X11Backend(std::unique_ptr<XConnection> connection, std::optional<int> guardianLink,
+             MonitorPlan monitors);
   ~X11Backend() override;
 
   int Width() const override { return connection_->width(); }
@@ -56,7 +65,7 @@ class X11Backend final : public Display {
   std::uint32_t Now() const override { return clock_.Now(); }
   bool WaitForInput(std::optional<std::uint32_t> deadline,
                     std::vector<InputEvent>& events) override;
-  int EndStatus() const override { return kStatusDisplayLost; }
+  int EndStatus() const override { return endStatus_; }
 
  private:
   // While a saver-mode window is on the screen, the other X screens are covered black.
@@ -74,6 +83,9 @@ class X11Backend final : public Display {
   // Whether the event tells of a change of a child of the root window, of any program, which
   // the backend follows so that no window comes above a saver window.
   bool AboutAnotherWindow(const XEvent& event) const;
+  // Whether the window `changed` by `event` is one of the run of savers that this one belongs to
+  // (or a cover of its runner): it is not put below this saver's windows.
+  bool OfThisRun(const XEvent& event, Window changed) const;
   // The user pressed a key or a button at `time` in the window `xid`.
   void UserActed(Window xid, Time time);
   // `event` at the point (x, y) of the window `xid`, which is at (rootX, rootY) on the root.
@@ -92,6 +104,8 @@ class X11Backend final : public Display {
   ServerSaver serverSaver_;
 
   std::optional<int> guardian_;  // the link to the guardian, while it is there
+  MonitorPlan monitors_;
+  int endStatus_ = kStatusDisplayLost;
   std::vector<InputEvent> queued_;
   Rect exposed_;  // screen pixels to show again from the image
 };

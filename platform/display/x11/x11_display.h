@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "display/lock_cover.h"
@@ -15,6 +16,12 @@ namespace platform::display::x11 {
 // As display::OpenDisplay says. When the server goes away later, the backend says
 // "quarbel: lost the connection to the X display" on standard error.
 std::unique_ptr<Display> OpenDisplay(const OpenRequest& request, std::string& error);
+
+// The monitors of the default X screen as display::SaverMonitors says.
+std::vector<Rect> SaverMonitors();
+
+// As display::CoverBetween says.
+std::unique_ptr<Blackout> CoverBetween(const std::vector<Rect>& monitors);
 
 // Black covers over every X screen and the grabs on the default one; nullptr, with `error` set,
 // when the display cannot be opened.

@@ -113,6 +113,14 @@ XConnection::XConnection(::Display* display, Window target, const XWindowAttribu
   invisibleCursor_ = MakeInvisibleCursor(display, root_);
 }
 
+void XConnection::ShowOn(const Rect& area, long runner) {
+  originX_ = area.left;
+  originY_ = area.top;
+  width_ = area.Width();
+  height_ = area.Height();
+  runner_ = runner;
+}
+
 XConnection::~XConnection() {
   XFreeCursor(display_, invisibleCursor_);
   XFreeGC(display_, gc_);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/region.h"
 #include "display/x11/xlib.h"
 
 namespace platform::display::x11 {
@@ -48,8 +49,18 @@ class XConnection {
   Window root() const { return root_; }
   Visual* visual() const { return visual_; }
   int depth() const { return depth_; }
+  // The program's screen: the whole of the target, or the part of the root window that ShowOn
+  // gives. The program's screen coordinates are relative to its top-left corner, at (originX,
+  // originY) on the root window.
   int width() const { return width_; }
   int height() const { return height_; }
+  int originX() const { return originX_; }
+  int originY() const { return originY_; }
+  // Makes `area` of the root window (one monitor) the program's screen. `runner`, when not 0, is
+  // the process that runs a saver like this one on each monitor: their windows and its covers are
+  // marked with it (run_windows.h).
+  void ShowOn(const Rect& area, long runner);
+  long runner() const { return runner_; }
   GC gc() const { return gc_; }
   Cursor invisibleCursor() const { return invisibleCursor_; }
   const Atoms& atoms() const { return atoms_; }
@@ -82,6 +93,9 @@ class XConnection {
   int depth_;
   int width_;
   int height_;
+  int originX_ = 0;
+  int originY_ = 0;
+  long runner_ = 0;
   GC gc_;
   Cursor invisibleCursor_;
   Atoms atoms_;

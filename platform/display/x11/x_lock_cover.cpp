@@ -71,7 +71,7 @@ void XLockCover::Cover() {
   XFlush(connection_->display());
 }
 
-bool XLockCover::Pump(int link) {
+bool XLockCover::Pump(const InputRoutes& routes) {
   ::Display* display = connection_->display();
   bool raise = false;
   while (!connection_->Lost() && XPending(display) > 0) {
@@ -82,7 +82,7 @@ bool XLockCover::Pump(int link) {
       case KeyRelease:
         if (prompt_.shown()) {
           prompt_.Key(event.xkey);
-        } else if (link >= 0) {
+        } else if (const int link = routes.For(event.xkey.x_root, event.xkey.y_root); link >= 0) {
           ForwardInput(link, event);
         }
         break;
@@ -92,7 +92,10 @@ bool XLockCover::Pump(int link) {
       case ButtonPress:
       case ButtonRelease:
       case MotionNotify:
-        if (link >= 0) ForwardInput(link, event);
+        // Button and motion events begin as key events do.
+        if (const int link = routes.For(event.xkey.x_root, event.xkey.y_root); link >= 0) {
+          ForwardInput(link, event);
+        }
         break;
       case MapNotify:
         raise = raise || !covers_.Holds(event.xmap.window);

@@ -22,7 +22,7 @@ class XLockCover final : public LockCover {
   bool Grab(std::string& error) override;
   void Cover() override;
   void Beneath() override { onTop_ = false; }
-  bool Pump(int link) override;
+  bool Pump(const InputRoutes& routes) override;
   void Ask(bool asking) override;
   std::optional<std::string> Answer() override { return prompt_.Answer(); }
   int ConnectionFd() const override;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "display/x11/code_page.h"
+#include "display/x11/run_windows.h"
 #include "display/x11/window_hints.h"
 
 namespace platform::display::x11 {
@@ -43,10 +44,10 @@ XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor c
   attributes.event_mask = kEventMask;
   attributes.cursor = cursor;
   const Rect& b = window.bounds;
-  xid_ = XCreateWindow(display, connection.root(), b.left, b.top, Extent(b.Width()),
-                       Extent(b.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-                       CWBackPixmap | CWBorderPixel | CWOverrideRedirect | CWEventMask | CWCursor,
-                       &attributes);
+  xid_ = XCreateWindow(
+      display, connection.root(), b.left + connection.originX(), b.top + connection.originY(),
+      Extent(b.Width()), Extent(b.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+      CWBackPixmap | CWBorderPixel | CWOverrideRedirect | CWEventMask | CWCursor, &attributes);
   XWMHints hints{};
   hints.flags = InputHint | StateHint;
   hints.input = True;
@@ -59,6 +60,7 @@ XWindow::XWindow(XConnection& connection, const TopLevelWindow& window, Cursor c
   // first action, nothing says so.
   if (userTime != CurrentTime) SetUserTime(userTime);
   if (!unmanaged_) SetManaged(true);
+  if (connection.runner() != 0) MarkRun(display, xid_, connection.runner());
 }
 
 XWindow::~XWindow() { XDestroyWindow(connection_.display(), xid_); }
@@ -78,7 +80,8 @@ bool XWindow::Update(const TopLevelWindow& window) {
   if (window.bounds != state_.bounds) {
     const Rect& b = window.bounds;
     if (!unmanaged_) SetSizeHints(b);
-    XMoveResizeWindow(display, xid_, b.left, b.top, Extent(b.Width()), Extent(b.Height()));
+    XMoveResizeWindow(display, xid_, b.left + connection_.originX(), b.top + connection_.originY(),
+                      Extent(b.Width()), Extent(b.Height()));
   }
   if (window.title != state_.title) SetTitle(window.title);
   if (window.className != state_.className) SetClass(window.className);
@@ -153,8 +156,8 @@ void XWindow::SetSizeHints(const Rect& bounds) {
   // may put around it.
   hints.flags = USPosition | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
   hints.win_gravity = StaticGravity;
-  hints.x = bounds.left;
-  hints.y = bounds.top;
+  hints.x = bounds.left + connection_.originX();
+  hints.y = bounds.top + connection_.originY();
   hints.width = hints.min_width = hints.max_width = static_cast<int>(Extent(bounds.Width()));
   hints.height = hints.min_height = hints.max_height = static_cast<int>(Extent(bounds.Height()));
   XSetWMNormalHints(connection_.display(), xid_, &hints);
