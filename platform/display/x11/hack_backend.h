@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "display/real_clock.h"
 #include "display/x11/frame_image.h"
+#include "display/x11/settings_dpi.h"
 #include "display/x11/termination_signals.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/xlib.h"
@@ -24,6 +25,7 @@ class HackBackend final : public Display {
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
+  std::string SettingsDpi() const override { return XftDpi(connection_->display()); }
 
   std::uint32_t* Framebuffer() override { return image_ ? image_->Direct() : nullptr; }
   // The picture that xscreensaver-getimage chooses, as the user set it up: the desktop, a file
