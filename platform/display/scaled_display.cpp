@@ -1,6 +1,7 @@
 #include "display/scaled_display.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::display {
 namespace {
@@ -47,6 +48,20 @@ void ScaledDisplay::CaptureScreen(std::uint32_t* pixels) {
   device_->CaptureScreen(device);
   const int stride = Width() * scale_;
   CopyPart(device, device_->Width(), pixels, stride, {0, 0, stride, Height() * scale_});
+  for (const Rect& r : Leftover()) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::fill_n(device + static_cast<std::ptrdiff_t>(y) * device_->Width() + r.left, r.Width(),
+                  0u);
+    }
+  }
+  leftoverShown_ = false;
+}
+
+std::array<Rect, 2> ScaledDisplay::Leftover() const {
+  const int right = Width() * scale_;
+  const int bottom = Height() * scale_;
+  return {Rect{right, 0, device_->Width(), device_->Height()},
+          Rect{0, bottom, right, device_->Height()}};
 }
 
 void ScaledDisplay::Present(const std::uint32_t* pixels, const Rect& changed) {
@@ -59,11 +74,22 @@ void ScaledDisplay::Present(const std::uint32_t* pixels, const Rect& changed) {
   std::uint32_t* device = DevicePixels();
   CopyPart(pixels, stride, device, device_->Width(), part);
   device_->Present(device, part);
+  if (!std::exchange(leftoverShown_, true)) {
+    for (const Rect& r : Leftover()) {
+      if (!r.Empty()) device_->Present(device, r);
+    }
+  }
 }
 
 void ScaledDisplay::UpdateWindow(const TopLevelWindow& window) {
   TopLevelWindow device = window;
   device.bounds = window.bounds.Scaled(scale_);
+  // A window that reaches the screen's right or bottom edge covers the device's columns or rows
+  // beyond it too, which stay black.
+  if (window.bounds.right >= Width()) device.bounds.right += device_->Width() - Width() * scale_;
+  if (window.bounds.bottom >= Height()) {
+    device.bounds.bottom += device_->Height() - Height() * scale_;
+  }
   device_->UpdateWindow(device);
 }
 

@@ -5,6 +5,7 @@
 // every device pixel. Everything is drawn in memory: the device's own surfaces are not used.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,6 +50,8 @@ class ScaledDisplay final : public Display {
   // The device's whole framebuffer, when the program's is smaller: its own memory, or the
   // device's where it has some.
   std::uint32_t* DevicePixels();
+  // The device's columns on the right and rows at the bottom beyond the program's screen.
+  std::array<Rect, 2> Leftover() const;
   // Copies `r` (device pixels of the program's framebuffer) between the two framebuffers.
   void CopyPart(const std::uint32_t* from, int fromStride, std::uint32_t* to, int toStride,
                 const Rect& r) const;
@@ -57,6 +60,7 @@ class ScaledDisplay final : public Display {
   int scale_;
   std::vector<std::uint32_t> framebuffer_;  // the program's, when not Exact()
   std::vector<std::uint32_t> devicePixels_;
+  bool leftoverShown_ = false;  // the leftover columns and rows, black, have been presented
 };
 
 }  // namespace platform::display
