@@ -10,6 +10,15 @@ namespace {
 // where it was put.
 int DivideDown(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
 
+// Copies `r` between two framebuffers of the given widths.
+void CopyPart(const std::uint32_t* from, int fromStride, std::uint32_t* to, int toStride,
+              const Rect& r) {
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::copy_n(from + static_cast<std::ptrdiff_t>(y) * fromStride + r.left, r.Width(),
+                to + static_cast<std::ptrdiff_t>(y) * toStride + r.left);
+  }
+}
+
 }  // namespace
 
 ScaledDisplay::ScaledDisplay(std::unique_ptr<Display> device, int scale)
@@ -29,14 +38,6 @@ std::uint32_t* ScaledDisplay::DevicePixels() {
     devicePixels_.assign(static_cast<std::size_t>(device_->Width()) * device_->Height(), 0);
   }
   return devicePixels_.data();
-}
-
-void ScaledDisplay::CopyPart(const std::uint32_t* from, int fromStride, std::uint32_t* to,
-                             int toStride, const Rect& r) const {
-  for (int y = r.top; y < r.bottom; ++y) {
-    std::copy_n(from + static_cast<std::ptrdiff_t>(y) * fromStride + r.left, r.Width(),
-                to + static_cast<std::ptrdiff_t>(y) * toStride + r.left);
-  }
 }
 
 void ScaledDisplay::CaptureScreen(std::uint32_t* pixels) {

@@ -52,9 +52,6 @@ class ScaledDisplay final : public Display {
   std::uint32_t* DevicePixels();
   // The device's columns on the right and rows at the bottom beyond the program's screen.
   std::array<Rect, 2> Leftover() const;
-  // Copies `r` (device pixels of the program's framebuffer) between the two framebuffers.
-  void CopyPart(const std::uint32_t* from, int fromStride, std::uint32_t* to, int toStride,
-                const Rect& r) const;
 
   std::unique_ptr<Display> device_;
   int scale_;
