@@ -2,7 +2,8 @@
 # The processor time that the walk costs on a real X server: the program's and the X server's,
 # from /proc/PID/stat (utime + stime), over the same wall time, on an Xvfb of each size, with the
 # display drawing the walk and with everything drawn in memory (QUARBEL_MEMORY_SURFACES=1); and
-# the program's peak resident memory (VmHWM). Figures to read, not a test.
+# the program's peak resident memory (VmHWM); then, on 3840x2160, the walk at scale 2 (--scale 2,
+# drawn in memory) against scale 1. Figures to read, not a test.
 #
 #   bench/x11_cpu.sh [PROGRAM] [SECONDS] [SIZES...]
 #   defaults: build/quarbel, 20, 1280x1024 1920x1080 3840x2160
@@ -25,7 +26,7 @@ free_display() {
   echo ":$n"
 }
 
-# measure SIZE MEMORY: prints "program% server% peak-kB".
+# measure SIZE display|memory|scale2: prints "program% server% peak-kB".
 measure() {
   display=$(free_display)
   Xvfb "$display" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
@@ -36,6 +37,8 @@ measure() {
   done
   if [ "$2" = memory ]; then
     DISPLAY=$display QUARBEL_WINDIR=$windir QUARBEL_MEMORY_SURFACES=1 "$program" /s &
+  elif [ "$2" = scale2 ]; then
+    DISPLAY=$display QUARBEL_WINDIR=$windir "$program" --scale 2 /s &
   else
     DISPLAY=$display QUARBEL_WINDIR=$windir "$program" /s &
   fi
@@ -68,3 +71,12 @@ for size in $sizes; do
      BEGIN { printf "%-10s %8.2f %8.2f %6s %8.2f %8.2f %6s %7.1f %8.1f\n",
              z, dp, mp, ratio(dp, mp), ds, ms, ratio(ds, ms), dk / 1024, mk / 1024 }'
 done
+
+# The same screen at scale 2 and at scale 1, one after the other.
+set -- $(measure 3840x2160 display)
+op=$1 os=$2 ok=$3
+set -- $(measure 3840x2160 scale2)
+awk -v op="$op" -v os="$os" -v ok="$ok" -v tp="$1" -v ts="$2" -v tk="$3" \
+  'BEGIN { printf "\n3840x2160  program %% of a core  X server %% of a core  peak RSS MB\n";
+           printf "scale 1    %19.2f %21.2f %12.1f\n", op, os, ok / 1024;
+           printf "scale 2    %19.2f %21.2f %12.1f\n", tp, ts, tk / 1024 }'

@@ -136,6 +136,32 @@ TEST_F(ProgramRun, TheDesktopPictureIsWhatTheSaverPullsBackIn) {
   EXPECT_EQ(frame->pixels[10 * 64 + 50], 0u);
 }
 
+// At scale 2 each step of 5 pixels of the program's brings in 10 of the desktop's, each of its
+// own, not in blocks: after the first tick (the second step) 20 of them stand at the right.
+TEST_F(ProgramRun, AtScale2TheDesktopComesInByTenOfItsOwnPixels) {
+  std::vector<std::uint32_t> desktop(64 * 48);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) desktop[y * 64 + x] = (x + y) % 2 ? 0xFFFFFF : 0x0000FF | x << 8;
+  }
+  ASSERT_TRUE(platform::app::WritePng((dir_ / "desk.png").string(), 64, 48, desktop.data()));
+  std::string err;
+  ASSERT_EQ(Run("--record " + (dir_ / "out").string() + " --frames 1 --size 64x48 --scale 2 " +
+                    "--desktop " + (dir_ / "desk.png").string() + " /s",
+                err),
+            0)
+      << err;
+  std::string error;
+  auto frame = platform::app::ReadPng((dir_ / "out" / "frame-0001.png").string(), error);
+  ASSERT_TRUE(frame) << error;
+  ASSERT_EQ(std::vector<int>({frame->width, frame->height}), std::vector<int>({64, 48}));
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 44; x < 64; ++x) {
+      ASSERT_EQ(frame->pixels[y * 64 + x], desktop[y * 64 + x - 44]) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(frame->pixels[10 * 64 + 43], 0u);
+}
+
 // The built-in desktop and the walk on screens as small as one pixel, and on a narrow, tall one.
 TEST_F(ProgramRun, EveryScreenSizeIsDrawn) {
   std::vector<std::pair<int, int>> sizes{{4, 4000}};
@@ -338,6 +364,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOptions{"--x11 --wayland /s", "exclude each other"},
                     BadOptions{"--wayland --record DIR/o /s", "neither with --record"},
                     BadOptions{"--x11 --root", "nor with a hack's options"},
+                    BadOptions{"--scale 0 /s", "--scale needs a whole number from 1 to 4, not 0"},
+                    BadOptions{"--scale 5 /s", "--scale needs a whole number from 1 to 4, not 5"},
+                    BadOptions{"--scale x /s", "--scale needs a whole number from 1 to 4, not x"},
+                    BadOptions{"--record DIR/o --scale", "--scale needs a whole number"},
                     BadOptions{"--bogus /s", "unknown option --bogus"}),
     case_name::CaseName());
 

@@ -50,7 +50,8 @@ std::vector<std::string> ProgramOnX::Environment(const std::vector<std::string>&
                                           "WAYLAND_DISPLAY",
                                           "XSCREENSAVER_WINDOW",
                                           "QUARBEL_MEMORY_SURFACES",
-                                          "XDG_CONFIG_HOME"};
+                                          "XDG_CONFIG_HOME",
+                                          "GDK_SCALE"};
   environment.push_back(server_ ? "DISPLAY=" + server_->name() : "DISPLAY");
   environment.insert(environment.end(), changes.begin(), changes.end());
   return environment;

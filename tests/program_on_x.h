@@ -39,8 +39,9 @@ class ProgramOnX : public ::testing::Test {
 
   // Every process that the test starts, the program, tools and window manager alike, has this
   // process's environment with the test's server as DISPLAY, QUARBEL_WINDIR and HOME in the
-  // test's folders, and neither WAYLAND_DISPLAY, XSCREENSAVER_WINDOW, QUARBEL_MEMORY_SURFACES nor
-  // XDG_CONFIG_HOME; then `environment`'s changes ("NAME=value" sets, "NAME" removes).
+  // test's folders, and neither WAYLAND_DISPLAY, XSCREENSAVER_WINDOW, QUARBEL_MEMORY_SURFACES,
+  // XDG_CONFIG_HOME nor GDK_SCALE; then `environment`'s changes ("NAME=value" sets, "NAME"
+  // removes).
   //
   // The built program with `commandLine` as its one argument, or with `arguments`. What it writes
   // to standard output and error is Output(n) for the n-th program the test started, from 1.

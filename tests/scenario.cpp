@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "child_process.h"
+#include "display/scaled_display.h"
 #include "pictures.h"
 #include "skeleton.h"
 #include "user/message_queue.h"
@@ -20,7 +21,7 @@ std::uint32_t DesktopPixel(int x, int y) {
                                     (((x >> 8) & 0xF) << 4) | ((y >> 8) & 0xF));
 }
 
-Scenario::Scenario(int width, int height) : width_(width), height_(height) {
+Scenario::Scenario(int width, int height, int scale) : width_(width), height_(height) {
   setenv("QUARBEL_WINDIR", windir_.path().c_str(), 1);
   std::vector<std::uint32_t> desktop(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
@@ -30,7 +31,10 @@ Scenario::Scenario(int width, int height) : width_(width), height_(height) {
   auto display =
       std::make_unique<platform::display::HeadlessDisplay>(width, height, std::move(desktop));
   display_ = display.get();
-  session_.emplace(std::move(display));
+  std::unique_ptr<platform::display::Display> shown = std::move(display);
+  if (scale > 1)
+    shown = std::make_unique<platform::display::ScaledDisplay>(std::move(shown), scale);
+  session_.emplace(std::move(shown));
   session_->Observe(*this);
 }
 

@@ -26,7 +26,9 @@ std::uint32_t DesktopPixel(int x, int y);
 
 class Scenario : private platform::user::FrameObserver {
  public:
-  explicit Scenario(int width = 640, int height = 480);
+  // A screen of width x height device pixels; with a scale, the program's every pixel is
+  // scale x scale of them.
+  explicit Scenario(int width = 640, int height = 480, int scale = 1);
   ~Scenario();
   Scenario(const Scenario&) = delete;
   Scenario& operator=(const Scenario&) = delete;
@@ -47,6 +49,7 @@ class Scenario : private platform::user::FrameObserver {
   // Runs the program with the command line until it ends; returns its exit status.
   int Run(const std::string& commandLine);
 
+  // The device's pixels.
   std::uint32_t Pixel(int x, int y) const;
   int Width() const { return width_; }
   int Height() const { return height_; }

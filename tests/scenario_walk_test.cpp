@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/session.h"
@@ -297,5 +298,81 @@ TEST(Walk, ShowsOnABackendWithNothingButAScreen) {
   EXPECT_EQ(walk.checked(), 40);
   EXPECT_TRUE(walk.prompt()) << "the prompt at the top left";
 }
+
+// A screen of scale N read in the program's pixels: each is the colour of its block of N x N
+// device pixels, or kMixed where the block is not of one colour.
+constexpr std::uint32_t kMixed = 0xFF000000;
+struct Blocks {
+  const Scenario& s;
+  int scale;
+  int Width() const { return s.Width() / scale; }
+  int Height() const { return s.Height() / scale; }
+  std::uint32_t Pixel(int x, int y) const {
+    const std::uint32_t first = s.Pixel(x * scale, y * scale);
+    for (int j = 0; j < scale; ++j) {
+      for (int i = 0; i < scale; ++i) {
+        if (s.Pixel(x * scale + i, y * scale + j) != first) return kMixed;
+      }
+    }
+    return first;
+  }
+};
+
+struct ScaledScreen {
+  std::string name;
+  int width;  // device pixels
+  int height;
+  int scale;
+};
+
+class ScaledWalk : public ::testing::TestWithParam<ScaledScreen> {};
+
+// The man and the prompt are the walk of the program's screen drawn in blocks, the picture steps
+// 5 pixels of the program (5 N of the device) and shows every pixel of the device's desktop, and
+// the device's columns and rows beyond the program's screen stay black.
+TEST_P(ScaledWalk, IsDrawnInBlocksWhileThePictureKeepsTheDesktopsPixels) {
+  const ScaledScreen& screen = GetParam();
+  Scenario s(screen.width, screen.height, screen.scale);
+  const Blocks blocks{s, screen.scale};
+  const int n = screen.scale;
+  const int right = blocks.Width() * n;
+  const int bottom = blocks.Height() * n;
+  int checked = 0;
+  bool promptWhite = false;
+  s.EveryFrame([&](int tick) {
+    if (tick == 0 || tick > 24) return;
+    const int left = PictureLeft(blocks.Width(), tick);
+    for (int y = 0; y < bottom; y += 3) {
+      for (int x = left * n; x < right; ++x) {
+        ASSERT_EQ(s.Pixel(x, y), DesktopPixel(x - left * n, y))
+            << "tick " << tick << " at " << x << "," << y;
+      }
+    }
+    if (const char* name = FrameForRemainder(left % 4)) ExpectFrame(blocks, name, left, tick);
+    for (int y = kPromptRect.top; y < kPromptRect.bottom; ++y) {
+      for (int x = kPromptRect.left; x < kPromptRect.right; ++x) {
+        ASSERT_NE(blocks.Pixel(x, y), kMixed) << "the prompt at " << x << "," << y;
+        promptWhite = promptWhite || blocks.Pixel(x, y) == 0xFFFFFF;
+      }
+    }
+    for (int y = 0; y < s.Height(); ++y) {
+      for (int x = right; x < s.Width(); ++x) ASSERT_EQ(s.Pixel(x, y), 0u) << x << "," << y;
+    }
+    for (int y = bottom; y < s.Height(); ++y) {
+      for (int x = 0; x < s.Width(); ++x) ASSERT_EQ(s.Pixel(x, y), 0u) << x << "," << y;
+    }
+    ++checked;
+  });
+  s.StopAfterTick(24);
+  EXPECT_EQ(s.Run("/s"), scenario::kStopped);
+  EXPECT_EQ(checked, 24);
+  EXPECT_TRUE(promptWhite) << "the prompt is white on black";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScaledWalk,
+    ::testing::Values(ScaledScreen{"Scale2", 1280, 960, 2}, ScaledScreen{"Scale3", 1920, 1440, 3},
+                      ScaledScreen{"Scale2WithAnOddColumnAndRow", 1283, 961, 2}),
+    [](const ::testing::TestParamInfo<ScaledScreen>& info) { return info.param.name; });
 
 }  // namespace

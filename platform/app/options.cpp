@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/display_scale.h"
 #include "base/exit_status.h"
 #include "kernel/module_definition.h"
 
@@ -17,10 +18,10 @@ namespace {
 constexpr int kMaxSide = 8192;
 
 constexpr char kUsage[] =
-    "usage: quarbel [--x11 | --wayland] [command line]\n"
+    "usage: quarbel [--x11 | --wayland] [--scale N] [command line]\n"
     "       quarbel --record DIR|FILE.webp [--frames N] [--size WxH] [--desktop FILE.png] "
-    "[command line]\n"
-    "       quarbel --root | --window-id ID\n"
+    "[--scale N] [command line]\n"
+    "       quarbel [--scale N] --root | --window-id ID\n"
     "       quarbel --help | --version\n"
     "  /s            run the screen saver\n"
     "  /c            configure it; any other command line does too\n"
@@ -29,6 +30,8 @@ constexpr char kUsage[] =
     "                where it offers the layer shell\n"
     "  --root        run as an xscreensaver hack, in $XSCREENSAVER_WINDOW or the root window\n"
     "  --window-id ID  run as an xscreensaver hack in the window ID (0x hexadecimal or decimal)\n"
+    "  --scale N     draw every pixel as N x N pixels of the screen (1 to 4); by default\n"
+    "                $GDK_SCALE, else the X resource Xft.dpi (192 is 2), else 1\n"
     "  --record DIR  run on a headless screen and write it as PNG frames into DIR:\n"
     "                frame-0000.png once the first window is shown, then one per timer tick;\n"
     "                the frame-NNNN.png files of an earlier recording in DIR are removed first\n"
@@ -181,6 +184,11 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         return Ends(UsageError("--x11 and --wayland exclude each other"));
       }
       options.backend = backend;
+    } else if (arg == "--scale") {
+      if (!value(text) || !(options.scale = ParseScale(text))) {
+        return Ends(UsageError("--scale needs a whole number from 1 to " +
+                               std::to_string(kMaxScale) + (text.empty() ? "" : ", not " + text)));
+      }
     } else if (arg == "--desktop") {
       if (!value(options.desktop)) return Ends(UsageError("--desktop needs a PNG file"));
     } else {

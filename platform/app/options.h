@@ -23,6 +23,7 @@ struct Options {
   bool animation = false;  // record one animated WebP file, not a folder of frames
   Backend backend = Backend::Automatic;
   std::optional<HackTarget> hack;  // --root or --window-id: saver mode in another's window
+  std::optional<int> scale;        // --scale: device pixels per pixel of the program
   int frames = 200;
   int width = 640;
   int height = 480;

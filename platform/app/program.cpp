@@ -1,9 +1,11 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/desktop_picture.h"
+#include "app/display_scale.h"
 #include "app/guardian.h"
 #include "app/monitor_savers.h"
 #include "app/options.h"
@@ -12,6 +14,7 @@
 #include "base/exit_status.h"
 #include "display/headless/headless_display.h"
 #include "display/open_display.h"
+#include "display/scaled_display.h"
 
 namespace platform::app {
 namespace {
@@ -39,6 +42,30 @@ int RecordingFailed(const std::string& error) {
   return kStatusUsage;
 }
 
+// The scale's sources but the display's own settings: --scale, and GDK_SCALE for a real display.
+// A recording goes by --scale alone, so that it comes out the same wherever it is made.
+ScaleSources ScaleOptions(const Options& options, bool real) {
+  ScaleSources sources;
+  sources.option = options.scale;
+  const char* gdk = std::getenv("GDK_SCALE");
+  if (real && gdk != nullptr && *gdk != '\0') sources.gdkScale = gdk;
+  return sources;
+}
+
+// The display as the program sees it: the device's pixels in blocks of the scale that the
+// options, the environment or the display's settings choose. A screen smaller than the scale
+// keeps one device pixel per pixel.
+std::unique_ptr<display::Display> Scaled(std::unique_ptr<display::Display> device,
+                                         ScaleSources sources) {
+  if (!sources.option && !sources.gdkScale) sources.dpi = device->SettingsDpi();
+  const ScaleChoice choice = ChooseScale(sources);
+  if (!choice.warning.empty()) std::fprintf(stderr, "quarbel: %s\n", choice.warning.c_str());
+  if (choice.scale == 1 || device->Width() < choice.scale || device->Height() < choice.scale) {
+    return device;
+  }
+  return std::make_unique<display::ScaledDisplay>(std::move(device), choice.scale);
+}
+
 // What the command line asks of the display that the program shows its windows on.
 display::OpenRequest Request(const Options& options) {
   display::OpenRequest request;
@@ -59,7 +86,7 @@ int RunOnDisplay(display::OpenRequest request, const Options& options, WinMainPr
     std::fprintf(stderr, "quarbel: %s\n", error.c_str());
     return kStatusNoDisplay;
   }
-  Session session(std::move(display));
+  Session session(Scaled(std::move(display), ScaleOptions(options, true)));
   const int status = session.Run(options.commandLine, winMain, instances,
                                  protectedSaver ? LockFirst(link) : BeforeSaver());
   if (link != nullptr && session.SawAnotherInstance()) {
@@ -95,6 +122,10 @@ int Main(int argc, char** argv, WinMainProc winMain, ScrambleProc scramble) {
   ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.status) return *parsed.status;
   const Options& options = parsed.options;
+  if (const ScaleChoice early = ChooseScale(ScaleOptions(options, options.record.empty()));
+      !early.error.empty()) {
+    return UsageError(early.error);
+  }
 
   if (!options.record.empty()) {
     std::string error;
@@ -105,7 +136,7 @@ int Main(int argc, char** argv, WinMainProc winMain, ScrambleProc scramble) {
     std::unique_ptr<Recorder> recorder =
         Recorder::Open(*headless, options.record, options.animation, options.frames, error);
     if (!recorder) return RecordingFailed(error);
-    Session session(std::move(headless));
+    Session session(Scaled(std::move(headless), ScaleOptions(options, false)));
     session.Observe(*recorder);
     const int status = session.Run(options.commandLine, winMain);
     if (!recorder->Finish(error)) return RecordingFailed(error);
@@ -126,7 +157,8 @@ int Main(int argc, char** argv, WinMainProc winMain, ScrambleProc scramble) {
         std::fprintf(stderr, "quarbel: %s\n", error.c_str());
         return kStatusNoDisplay;
       }
-      status = RunProgram(std::move(display), options.commandLine, winMain, Instances::Many);
+      status = RunProgram(Scaled(std::move(display), ScaleOptions(options, true)),
+                          options.commandLine, winMain, Instances::Many);
     }
     return status;
   }

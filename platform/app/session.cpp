@@ -39,7 +39,8 @@ Session::Session(std::unique_ptr<display::Display> display)
       user_(std::make_unique<user::UserState>(*display_)),
       previousGdi_(gdi::GdiState::MakeCurrent(gdi_.get())),
       previousUser_(user::UserState::MakeCurrent(user_.get())) {
-  gdi::Screen::Init(display_->Width(), display_->Height(), display_->Framebuffer(),
+  gdi::Screen::Init(display_->Width(), display_->Height(), display_->Scale(),
+                    display_->Framebuffer(),
                     MemorySurfacesForced() ? nullptr : display_->DisplaySurfaces());
 }
 
@@ -80,8 +81,8 @@ int Session::Run(const std::string& commandLine, WinMainProc winMain, Instances 
   std::uint32_t* screen = gdi::Screen::Get().Pixels();
   display_->CaptureScreen(screen);
   if (display_->ScreenWithheld()) {
-    const std::vector<std::uint32_t> picture =
-        BuiltinDesktop(display_->Width(), display_->Height());
+    const std::vector<std::uint32_t> picture = BuiltinDesktop(
+        display_->Width() * display_->Scale(), display_->Height() * display_->Scale());
     std::copy(picture.begin(), picture.end(), screen);
   }
   gdi::ArgbImage icon = gdi::IconArgb(kernel::FindProgramIconImage());

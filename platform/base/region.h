@@ -18,6 +18,8 @@ struct Rect {
   bool Empty() const { return right <= left || bottom <= top; }
   bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  // Each pixel as an n x n block of pixels.
+  Rect Scaled(int n) const { return {left * n, top * n, right * n, bottom * n}; }
   Rect Intersect(const Rect& o) const {
     return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
             std::min(bottom, o.bottom)};
@@ -97,6 +99,12 @@ class Region {
   Region Offset(int dx, int dy) const {
     Region out;
     for (const Rect& r : rects_) out.rects_.push_back(r.Offset(dx, dy));
+    return out;
+  }
+
+  Region Scaled(int n) const {
+    Region out;
+    for (const Rect& r : rects_) out.rects_.push_back(r.Scaled(n));
     return out;
   }
 

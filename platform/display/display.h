@@ -82,15 +82,24 @@ class Screen {
  public:
   virtual ~Screen() = default;
 
+  // The screen in the program's pixels, each of which is Scale() x Scale() pixels of the device.
+  // The framebuffer, its captures and what is presented are in device pixels:
+  // Width() * Scale() x Height() * Scale() of them. Windows, input and the pointer are in the
+  // program's pixels.
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  virtual int Scale() const { return 1; }
 
-  // Memory of Width() x Height() XRGB pixels that the backend shows without copying, to hold
+  // The dots per inch that the desktop's settings ask for (X: the Xft.dpi resource), as they
+  // give them; empty when they give none.
+  virtual std::string SettingsDpi() const { return {}; }
+
+  // Memory of the framebuffer's XRGB pixels that the backend shows without copying, to hold
   // the screen's framebuffer; nullptr when the framebuffer is to have memory of its own.
   virtual std::uint32_t* Framebuffer() { return nullptr; }
 
-  // Fills the screen's framebuffer (Width() x Height() XRGB pixels) with what the screen shows
-  // now: the desktop before any window of the program. By default it stays as it is (black).
+  // Fills the screen's framebuffer with what the screen shows now: the desktop before any window
+  // of the program. By default it stays as it is (black).
   virtual void CaptureScreen(std::uint32_t*) {}
   // Whether CaptureScreen had no picture to give because the system keeps what the screen shows
   // from the program on purpose (a screen locker that shows its savers nothing of the desktop):

@@ -11,8 +11,12 @@ constexpr std::uint8_t kCopySource = 0b1100;  // the table whose result is S
 
 }  // namespace
 
-bool Bitmap::SizeAllowed(int width, int height, Format format) {
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+bool Bitmap::SizeAllowed(int width, int height, Format format, int scale) {
+  if (width <= 0 || height <= 0 || width > kMaxSide / scale || height > kMaxSide / scale) {
+    return false;
+  }
+  width *= scale;
+  height *= scale;
   const std::int64_t perPixel = format == Format::Colour ? sizeof(ColourPixel) : sizeof(MonoPixel);
   return std::int64_t{width} * height * perPixel <= kMaxBytes;
 }
@@ -58,9 +62,9 @@ void Bitmap::MoveToMemory(bool overwritten) {
 }
 
 Surface Bitmap::Writable(bool zero) {
-  const std::size_t count = static_cast<std::size_t>(width_) * height_;
+  const std::size_t count = static_cast<std::size_t>(width_) * height_ * scale_ * scale_;
   if (surface_) MoveToMemory(!zero);
-  Surface s{.width = width_, .height = height_};
+  Surface s{.width = width_ * scale_, .height = height_ * scale_, .scale = scale_};
   if (Mono()) {
     if (mono_.empty()) mono_ = GdiState::Current().monoPixels.Take(count, zero);
     s.mono = mono_.data();

@@ -3,7 +3,9 @@
 // bitmap is black. A bitmap loaded from a resource shares the resource's decoded image with the
 // other bitmaps loaded from it until it is drawn on. A colour bitmap made for the screen may
 // live on the display instead (see display/surfaces.h); its pixels come back into memory when
-// they are asked for.
+// they are asked for. On a screen of scale N a colour bitmap made for the screen has N x N device
+// pixels for each of its pixels, so that a copy of the screen keeps every device pixel; the
+// others (resources, monochrome bitmaps, those made from bits) have one.
 #pragma once
 
 #include <cstdint>
@@ -55,12 +57,17 @@ class Bitmap {
   // Bitmaps of more pixels than this, or wider or higher than kMaxSide, cannot be made.
   static constexpr int kMaxSide = 16384;
   static constexpr std::int64_t kMaxBytes = 256 << 20;
-  static bool SizeAllowed(int width, int height, Format format);
+  static bool SizeAllowed(int width, int height, Format format, int scale = 1);
 
-  Bitmap(int width, int height, Format format) : width_(width), height_(height), format_(format) {}
+  Bitmap(int width, int height, Format format, int scale = 1)
+      : width_(width), height_(height), format_(format), scale_(scale) {}
   // A colour bitmap that shows `image` (width x height pixels) until it is drawn on.
   Bitmap(int width, int height, SharedImage image)
-      : width_(width), height_(height), format_(Format::Colour), shared_(std::move(image)) {}
+      : width_(width),
+        height_(height),
+        format_(Format::Colour),
+        scale_(1),
+        shared_(std::move(image)) {}
   ~Bitmap();
   Bitmap(Bitmap&&) = default;
   Bitmap& operator=(Bitmap&&) = default;
@@ -69,10 +76,12 @@ class Bitmap {
   int Height() const { return height_; }
   bool Mono() const { return format_ == Format::Mono; }
   Rect Bounds() const { return {0, 0, width_, height_}; }
+  // Device pixels per pixel, on each axis.
+  int Scale() const { return scale_; }
 
   // Lets a colour bitmap made for the screen live on `surfaces`.
   void AllowDisplay(display::Surfaces* surfaces) {
-    if (!Mono()) displayable_ = surfaces;
+    if (!Mono() && scale_ == 1) displayable_ = surfaces;
   }
   bool Displayable() const { return displayable_ != nullptr; }
   // The bitmap's surface on the display, 0 while its pixels are in memory.
@@ -102,6 +111,7 @@ class Bitmap {
   int width_;
   int height_;
   Format format_;
+  int scale_;
   std::vector<ColourPixel> colour_;
   std::vector<MonoPixel> mono_;
   SharedImage shared_;

@@ -1,5 +1,8 @@
 // BitBlt and StretchBlt: every ternary raster operation between the DC's brush, a
-// source and the destination, with the conversions between colour and monochrome.
+// source and the destination, with the conversions between colour and monochrome. Between
+// surfaces of different scales the source's pixels are stretched to the destination's: a bitmap
+// of one device pixel per pixel lands on the screen of scale N as N x N blocks, and a copy of the
+// screen into a bitmap made for it keeps every device pixel.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -200,11 +203,12 @@ BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
   if (!op.UsesDest()) {
     overwritten = destRect;
     if (source) {
-      overwritten =
-          oneToOne
-              ? destRect.Intersect(source->surface.Bounds().Offset(
-                    dx.start - sx.start - source->originX, dy.start - sy.start - source->originY))
-              : Rect{};
+      const Surface& pixels = source->surface;
+      const Rect bounds{0, 0, pixels.width / pixels.scale, pixels.height / pixels.scale};
+      overwritten = oneToOne
+                        ? destRect.Intersect(bounds.Offset(dx.start - sx.start - source->originX,
+                                                           dy.start - sy.start - source->originY))
+                        : Rect{};
     }
   }
   std::optional<DrawTarget> target = TargetOf(hdcDest, overwritten, destRect);
@@ -218,7 +222,8 @@ BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
   std::optional<Snapshot> snapshot;
   if (source) {
     job.source = source->surface;
-    job.sourceRect = sourceArea.Offset(source->originX, source->originY);
+    job.sourceRect =
+        ScaledToSurface(sourceArea.Offset(source->originX, source->originY), source->surface.scale);
     job.mirrorX = dx.mirrored != sx.mirrored;
     job.mirrorY = dy.mirrored != sy.mirrored;
     job.conversion = {.sourceBk = ToPixel(source->dc->bkColour),

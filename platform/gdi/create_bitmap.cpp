@@ -54,8 +54,8 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT cbPlanes, UINT cbBits, const 
 }
 
 // Of the DC's format: colour for a screen DC or a DC that holds a colour bitmap, monochrome for
-// a memory DC that holds a monochrome one (as its initial bitmap is). One made for a screen DC
-// may live on the display.
+// a memory DC that holds a monochrome one (as its initial bitmap is). A colour one has the
+// screen's scale; one made for a screen DC may live on the display.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
   using namespace platform::gdi;
   auto& table = ObjectTable::Get();
@@ -64,8 +64,9 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
   const Bitmap* held = table.Find<Bitmap>(dc->bitmap.value);
   const Bitmap::Format format =
       held && held->Mono() ? Bitmap::Format::Mono : Bitmap::Format::Colour;
-  if (!Bitmap::SizeAllowed(nWidth, nHeight, format)) return HBITMAP();
-  Bitmap bitmap(nWidth, nHeight, format);
+  const int scale = format == Bitmap::Format::Colour ? Screen::Get().Scale() : 1;
+  if (!Bitmap::SizeAllowed(nWidth, nHeight, format, scale)) return HBITMAP();
+  Bitmap bitmap(nWidth, nHeight, format, scale);
   if (dc->IsScreen()) bitmap.AllowDisplay(Screen::Get().Surfaces());
   return Add(std::move(bitmap));
 }

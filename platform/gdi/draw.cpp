@@ -32,10 +32,9 @@ int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
 COLORREF SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
   const auto t = TargetOf(hdc, {}, {nXPos, nYPos, nXPos + 1, nYPos + 1});
   if (!t) return kInvalidColour;
-  const int x = nXPos + t->originX;
-  const int y = nYPos + t->originY;
-  if (!t->clip.Contains(x, y)) return kInvalidColour;
-  Fill(*t, {x, y, x + 1, y + 1}, clrref, kPatCopy);
+  const Rect pixel = t->ToSurface({nXPos, nYPos, nXPos + 1, nYPos + 1});
+  if (!t->clip.Contains(pixel.left, pixel.top)) return kInvalidColour;
+  Fill(*t, pixel, clrref, kPatCopy);
   return t->surface.Mono() ? (ToMono(clrref) ? RGB(255, 255, 255) : RGB(0, 0, 0))
                            : clrref & 0x00FFFFFF;
 }

@@ -14,19 +14,21 @@ constexpr std::size_t kMaxDirtyParts = 8;
 
 }  // namespace
 
-void Screen::Init(int width, int height, std::uint32_t* memory, display::Surfaces* surfaces) {
+void Screen::Init(int width, int height, int scale, std::uint32_t* memory,
+                  display::Surfaces* surfaces) {
   Screen& s = Get();
   s.surfaces_ = surfaces;
   s.width_ = width;
   s.height_ = height;
+  s.scale_ = scale;
   if (memory != nullptr) {
     s.owned_.clear();
     s.pixels_ = memory;
   } else {
-    s.owned_.assign(static_cast<std::size_t>(width) * height, 0);
+    s.owned_.assign(static_cast<std::size_t>(s.DeviceWidth()) * s.DeviceHeight(), 0);
     s.pixels_ = s.owned_.data();
   }
-  s.dirty_ = Region(Rect{0, 0, width, height});
+  s.dirty_ = Region(Rect{0, 0, s.DeviceWidth(), s.DeviceHeight()});
 }
 
 Screen& Screen::Get() { return GdiState::Current().screen; }
@@ -34,7 +36,7 @@ Screen& Screen::Get() { return GdiState::Current().screen; }
 Region Screen::TakeDirty() { return std::exchange(dirty_, Region()); }
 
 void Screen::MarkDirty(const Rect& r) {
-  Rect part = r.Intersect({0, 0, width_, height_});
+  Rect part = r.Intersect({0, 0, DeviceWidth(), DeviceHeight()});
   if (part.Empty()) return;
   for (const Rect& d : dirty_.Rects()) {
     if (d.Intersect(part) == part) return;

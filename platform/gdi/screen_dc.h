@@ -14,23 +14,29 @@
 
 namespace platform::gdi {
 
-// The one framebuffer of the whole screen: 32-bit XRGB pixels, row by row from the top.
+// The one framebuffer of the whole screen: 32-bit XRGB pixels, row by row from the top. The
+// program counts width x height pixels; each is scale x scale pixels of the device, which the
+// framebuffer holds: DeviceWidth() x DeviceHeight() of them.
 class Screen {
  public:
   // `memory`, when given, holds the pixels (the display's own, shown without copying);
   // otherwise the screen has memory of its own. With `surfaces`, the display draws on the
   // screen and on bitmaps made for it where it can, and the framebuffer does not hold what it
   // drew until Sync.
-  static void Init(int width, int height, std::uint32_t* memory = nullptr,
+  static void Init(int width, int height, int scale = 1, std::uint32_t* memory = nullptr,
                    display::Surfaces* surfaces = nullptr);
   static Screen& Get();
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+  int Scale() const { return scale_; }
+  int DeviceWidth() const { return width_ * scale_; }
+  int DeviceHeight() const { return height_ * scale_; }
   std::uint32_t* Pixels() { return pixels_; }
   const std::uint32_t* Pixels() const { return pixels_; }
 
   display::Surfaces* Surfaces() const { return surfaces_; }
+  // Areas, here and below, are in device pixels.
   // Makes the framebuffer hold what the screen shows within `area`, before drawing there in
   // memory or reading it.
   void Sync(const Region& area) const {
@@ -49,6 +55,7 @@ class Screen {
  private:
   int width_ = 0;
   int height_ = 0;
+  int scale_ = 1;
   std::vector<std::uint32_t> owned_;
   std::uint32_t* pixels_ = nullptr;
   display::Surfaces* surfaces_ = nullptr;

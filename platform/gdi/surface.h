@@ -1,5 +1,8 @@
 // The pixels that drawing reads and writes: rows of a colour bitmap or of the screen (32-bit
-// XRGB), or rows of a monochrome bitmap (one byte per pixel, 0 black or 1 white).
+// XRGB), or rows of a monochrome bitmap (one byte per pixel, 0 black or 1 white). On a screen of
+// scale N (device pixels per Windows pixel) the screen and the colour bitmaps made for it have N x
+// N device pixels for each pixel that the program counts; width, height and rows are in device
+// pixels.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,7 @@ struct Surface {
   MonoPixel* mono = nullptr;
   int width = 0;
   int height = 0;
+  int scale = 1;  // device pixels per pixel of the program, on each axis
 
   bool HasPixels() const { return colour || mono; }
   bool Mono() const { return mono != nullptr; }

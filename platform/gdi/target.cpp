@@ -9,7 +9,10 @@ Bitmap* BitmapOf(const Dc& dc) { return ObjectTable::Get().Find<Bitmap>(dc.bitma
 
 Surface ScreenSurface() {
   Screen& screen = Screen::Get();
-  return {.colour = screen.Pixels(), .width = screen.Width(), .height = screen.Height()};
+  return {.colour = screen.Pixels(),
+          .width = screen.DeviceWidth(),
+          .height = screen.DeviceHeight(),
+          .scale = screen.Scale()};
 }
 
 }  // namespace
@@ -27,7 +30,8 @@ std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten, const Rect&
     t.surface = ScreenSurface();
     t.originX = g.originX;
     t.originY = g.originY;
-    t.clip = g.clip.Intersect(t.surface.Bounds());
+    const Screen& screen = Screen::Get();
+    t.clip = g.clip.Intersect(Rect{0, 0, screen.Width(), screen.Height()}).Scaled(screen.Scale());
     t.screen = true;
     const Region overwrittenArea = t.clip.Intersect(t.ToSurface(overwritten));
     Region read = t.clip.Intersect(t.ToSurface(touched));
@@ -38,7 +42,7 @@ std::optional<DrawTarget> TargetOf(HDC hdc, const Rect& overwritten, const Rect&
     const Rect bounds{0, 0, bitmap->Width(), bitmap->Height()};
     t.surface =
         overwritten.Intersect(bounds) == bounds ? bitmap->PixelsForOverwrite() : bitmap->Pixels();
-    t.clip = Region(bounds);
+    t.clip = Region(t.surface.Bounds());
   }
   return t;
 }
@@ -52,8 +56,8 @@ std::optional<BlitSource> SourceOf(HDC hdc, const Rect& touched) {
   }
   const DcGeometry g = dc->geometry();
   const Screen& screen = Screen::Get();
-  screen.Sync(Region(
-      touched.Offset(g.originX, g.originY).Intersect({0, 0, screen.Width(), screen.Height()})));
+  screen.Sync(Region(ScaledToSurface(touched.Offset(g.originX, g.originY), screen.Scale())
+                         .Intersect({0, 0, screen.DeviceWidth(), screen.DeviceHeight()})));
   return BlitSource{
       .dc = dc, .surface = ScreenSurface(), .originX = g.originX, .originY = g.originY};
 }

@@ -8,17 +8,20 @@
 namespace platform::gdi {
 namespace {
 
-// Sets the pixels of a glyph's ink whose top-left corner is at (left, top), surface pixels.
+// Sets the pixels of a glyph's ink whose top-left corner is at (left, top) of the DC; each
+// pixel of the glyph is a block of the surface's scale.
 template <class T>
 void Ink(const DrawTarget& t, const Glyph& g, int left, int top, COLORREF colour) {
   const T p = PixelOf<T>(colour);
-  const Rect box{left, top, left + g.width, top + g.height};
+  const int n = t.surface.scale;
+  const Rect box = t.ToSurface({left, top, left + g.width, top + g.height});
   const Region areas = t.clip.Intersect(box);
   for (const Rect& area : areas.Rects()) {
     for (int y = area.top; y < area.bottom; ++y) {
       T* row = t.surface.Row<T>(y);
+      const int gy = (y - box.top) / n;
       for (int x = area.left; x < area.right; ++x) {
-        if (g.Ink(x - left, y - top)) row[x] = p;
+        if (g.Ink((x - box.left) / n, gy)) row[x] = p;
       }
     }
   }
@@ -50,9 +53,9 @@ void PaintText(const DrawTarget& t, const TextPaint& paint) {
   DrawTarget clipped = t;
   if (paint.clip) clipped.clip = t.clip.Intersect(t.ToSurface(*paint.clip));
 
-  const int left = paint.x + t.originX;
-  const int top = paint.y + t.originY;
-  const Rect cells{left, top, left + TextWidth(face, paint.text), top + m.Height()};
+  const int left = paint.x;
+  const int top = paint.y;
+  const Rect cells = t.ToSurface({left, top, left + TextWidth(face, paint.text), top + m.Height()});
   if (paint.opaque) Fill(clipped, cells, dc.bkColour, RasterOp::FromCode(PATCOPY));
 
   int pen = left;
@@ -65,7 +68,8 @@ void PaintText(const DrawTarget& t, const TextPaint& paint) {
     }
     if (underlineAll || (i < paint.underlined.size() && paint.underlined[i])) {
       const int y = top + m.ascent + 1;
-      Fill(clipped, {pen, y, pen + g.advance, y + 1}, dc.textColour, RasterOp::FromCode(PATCOPY));
+      Fill(clipped, t.ToSurface({pen, y, pen + g.advance, y + 1}), dc.textColour,
+           RasterOp::FromCode(PATCOPY));
     }
     pen += g.advance;
   }

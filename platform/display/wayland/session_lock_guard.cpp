@@ -15,7 +15,7 @@ bool SessionLockGuard::Grab(std::string& error) {
   return false;
 }
 
-bool SessionLockGuard::Pump(int) { return connection_->Dispatch(0) && !connection_->Lost(); }
+bool SessionLockGuard::Pump(const InputRoutes&) { return connection_->Dispatch(0) && !connection_->Lost(); }
 
 int SessionLockGuard::ConnectionFd() const { return wl_display_get_fd(connection_->display()); }
 

@@ -25,7 +25,7 @@ class SessionLockGuard final : public display::LockCover {
   void Cover() override {}
   void Beneath() override {}
   // False once the connection is gone.
-  bool Pump(int link) override;
+  bool Pump(const InputRoutes& routes) override;
   bool Asks() const override { return false; }
   void Ask(bool) override {}
   std::optional<std::string> Answer() override { return std::nullopt; }

@@ -14,6 +14,7 @@
 #include "display/real_clock.h"
 #include "display/x11/frame_image.h"
 #include "display/x11/miniature.h"
+#include "display/x11/settings_dpi.h"
 #include "display/x11/termination_signals.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/xlib.h"
@@ -27,6 +28,7 @@ class HackBackend final : public Display {
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
+  std::string SettingsDpi() const override { return XftDpi(connection_->display()); }
 
   std::uint32_t* Framebuffer() override { return image_ ? image_->Direct() : nullptr; }
   // The picture that xscreensaver-getimage chooses, as the user set it up: the desktop (of the

@@ -18,6 +18,7 @@
 #include "display/x11/screen_covers.h"
 #include "display/x11/server_saver.h"
 #include "display/x11/server_surfaces.h"
+#include "display/x11/settings_dpi.h"
 #include "display/x11/window_stack.h"
 #include "display/x11/x_connection.h"
 #include "display/x11/x_window.h"
@@ -43,6 +44,7 @@ class X11Backend final : public Display {
 
   int Width() const override { return connection_->width(); }
   int Height() const override { return connection_->height(); }
+  std::string SettingsDpi() const override { return XftDpi(connection_->display()); }
 
   std::uint32_t* Framebuffer() override { return image_.Direct(); }
   // The screen is read into the image, which from then on mirrors what the framebuffer held when
