@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "program_on_x.h"
+// After the tests' own headers: its macros would clash with GoogleTest's names.
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -160,6 +162,55 @@ class Attacks : public AttackOnX, public ::testing::WithParamInterface<Attack> {
   using AttackOnX::server;
   using AttackOnX::Shown;
   using AttackOnX::Type;
+
+  // The guardian's cover of the screen: a window over the whole screen, override-redirect and
+  // without a class, mapped or not; None when there is none.
+  Window GuardiansCover() {
+    ::Display* d = attacker_;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    Window cover = None;
+    for (unsigned i = 0; i < count && cover == None; ++i) {
+      XWindowAttributes a{};
+      XClassHint hint{};
+      if (!XGetWindowAttributes(d, children[i], &a) || !a.override_redirect ||
+          a.width != DisplayWidth(d, 0) || a.height != DisplayHeight(d, 0)) {
+        continue;
+      }
+      if (XGetClassHint(d, children[i], &hint)) {
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+      } else {
+        cover = children[i];
+      }
+    }
+    if (children != nullptr) XFree(children);
+    return cover;
+  }
+  // Kills the client of the guardian's cover, as xkill does, with `meanwhile` done at once, and
+  // types while the guardian makes a new one (whose window may have the same id).
+  void KillTheCover(const std::function<void()>& meanwhile) {
+    ::Display* d = attacker_;
+    const Window cover = GuardiansCover();
+    ASSERT_NE(cover, None) << "no cover of the guardian's";
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XKillClient(d, cover);
+    XSync(d, False);
+    meanwhile();
+    ASSERT_TRUE(Type("abc"));
+    bool destroyed = false;
+    ASSERT_TRUE(PollUntil([&] {
+      for (XEvent event; !destroyed && XPending(d) > 0;) {
+        XNextEvent(d, &event);
+        destroyed = event.type == DestroyNotify && event.xdestroywindow.window == cover;
+      }
+      return destroyed && GuardiansCover() != None;
+    })) << "the guardian made no new cover";
+    XSelectInput(d, DefaultRootWindow(d), NoEventMask);
+  }
 };
 
 // Kills the saver a few times while keys are typed.
@@ -211,6 +262,25 @@ const Attack kAttacks[] = {
        XKillClient(test.attacker_, test.Shown(kSaverClass).at(0).id);
        XSync(test.attacker_, False);
        ASSERT_TRUE(test.Restarted(guardian, saver));
+     }},
+    {"XKillOfTheGuardiansCover",
+     [](Attacks& test, int) { ASSERT_NO_FATAL_FAILURE(test.KillTheCover([] {})); }},
+    {"XKillOfTheGuardiansCoverThenACrash",
+     [](Attacks& test, int guardian) {
+       const int saver = test.Saver(guardian);
+       ASSERT_NO_FATAL_FAILURE(test.KillTheCover([&] { kill(saver, SIGKILL); }));
+       ASSERT_TRUE(test.Restarted(guardian, saver));
+     }},
+    {"XKillOfTheGuardiansCoverAndOfTheSaverInTurn",
+     [](Attacks& test, int guardian) {
+       for (int round = 0; round < 3; ++round) {
+         ASSERT_NO_FATAL_FAILURE(test.KillTheCover([] {}));
+         const int saver = test.Saver(guardian);
+         XKillClient(test.attacker_, test.Shown(kSaverClass).at(0).id);
+         XSync(test.attacker_, False);
+         ASSERT_TRUE(test.Type("abc"));
+         ASSERT_TRUE(test.Restarted(guardian, saver));
+       }
      }},
     {"FullServerThenACrash",
      [](Attacks& test, int guardian) {

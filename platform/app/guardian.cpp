@@ -196,7 +196,7 @@ int RunGuarded(const display::OpenRequest& request,
     std::fflush(nullptr);
     const pid_t child = link[0] >= 0 ? fork() : -1;
     if (child == 0) {
-      close(cover->ConnectionFd());
+      cover->CloseInChild();
       close(link[0]);
       const GuardianLink end(link[1]);
       std::exit(program(&end));
