@@ -20,7 +20,6 @@ CoverConnection::CoverConnection(std::unique_ptr<XConnection> connection,
                                  std::size_t longestPassword)
     : connection_(std::move(connection)),
       covers_(connection_->display(), std::nullopt),
-      devices_(connection_->display()),
       prompt_(connection_->display(), covers_.On(connection_->screen()), longestPassword) {
   XSelectInput(connection_->display(), covers_.On(connection_->screen()), ExposureMask);
 }

@@ -1,14 +1,13 @@
-// The guardian's connection with its windows: black covers over every X screen, the prompt on the
-// default screen's cover, and every slave device grabbed. Windows of other programs that appear,
-// move or are raised on any screen are reported to it. Should it be killed, the guardian makes a
-// new one while the grab holder keeps the input.
+// The guardian's connection with its windows: black covers over every X screen and the prompt on
+// the default screen's cover. Windows of other programs that appear, move or are raised on any
+// screen are reported to it. It holds no input, so that killing its client (as xkill on a cover
+// does) takes none from the guardian.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "display/x11/cover_prompt.h"
-#include "display/x11/device_grabs.h"
 #include "display/x11/screen_covers.h"
 #include "display/x11/x_connection.h"
 
@@ -23,7 +22,6 @@ class CoverConnection {
   int fd() const { return ConnectionNumber(connection_->display()); }
   bool Lost() const { return connection_->Lost(); }
   ScreenCovers& covers() { return covers_; }
-  DeviceGrabs& devices() { return devices_; }
   CoverPrompt& prompt() { return prompt_; }
 
  private:
@@ -31,7 +29,6 @@ class CoverConnection {
 
   std::unique_ptr<XConnection> connection_;
   ScreenCovers covers_;
-  DeviceGrabs devices_;
   CoverPrompt prompt_;
 };
 

@@ -60,7 +60,15 @@ std::optional<XEvent> CoreEvent(::Display* display, const XIDeviceEvent& device)
 
 }  // namespace
 
-DeviceGrabs::DeviceGrabs(::Display* display) : display_(display) {
+std::unique_ptr<DeviceGrabs> DeviceGrabs::Open(std::string& error) {
+  std::unique_ptr<XConnection> connection = XConnection::Open(error);
+  if (connection == nullptr) return nullptr;
+  return std::unique_ptr<DeviceGrabs>(new DeviceGrabs(std::move(connection)));
+}
+
+DeviceGrabs::DeviceGrabs(std::unique_ptr<XConnection> connection)
+    : connection_(std::move(connection)) {
+  ::Display* display = connection_->display();
   int event = 0;
   int error = 0;
   int major = 2;
@@ -73,13 +81,14 @@ DeviceGrabs::DeviceGrabs(::Display* display) : display_(display) {
   unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
   XISetMask(bits, XI_HierarchyChanged);
   XIEventMask mask{XIAllDevices, sizeof(bits), bits};
-  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+  XISelectEvents(display, connection_->root(), &mask, 1);
 }
 
 bool DeviceGrabs::Take() {
-  if (!Available()) return false;
+  if (!Available() || Lost()) return false;
+  ::Display* display = connection_->display();
   int count = 0;
-  XIDeviceInfo* devices = XIQueryDevice(display_, XIAllDevices, &count);
+  XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
   unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
   for (int type : {XI_KeyPress, XI_KeyRelease, XI_ButtonPress, XI_ButtonRelease, XI_Motion}) {
     XISetMask(bits, type);
@@ -91,8 +100,8 @@ bool DeviceGrabs::Take() {
     const XIDeviceInfo& device = devices[i];
     if (device.use == XIMasterKeyboard || device.use == XIMasterPointer) continue;
     const bool had = std::find(held_.begin(), held_.end(), device.deviceid) != held_.end();
-    if (had || XIGrabDevice(display_, device.deviceid, DefaultRootWindow(display_), CurrentTime,
-                            None, XIGrabModeAsync, XIGrabModeAsync, False, &mask) == Success) {
+    if (had || XIGrabDevice(display, device.deviceid, connection_->root(), CurrentTime, None,
+                            XIGrabModeAsync, XIGrabModeAsync, False, &mask) == Success) {
       held.push_back(device.deviceid);
     } else {
       all = false;
@@ -100,28 +109,36 @@ bool DeviceGrabs::Take() {
   }
   if (devices != nullptr) XIFreeDeviceInfo(devices);
   held_ = std::move(held);
+  all_ = all;
+  XFlush(display);
   return all;
 }
 
-std::optional<XEvent> DeviceGrabs::Input(XEvent& event) {
-  if (event.type != GenericEvent || event.xcookie.extension != opcode_ ||
-      !XGetEventData(display_, &event.xcookie)) {
-    return std::nullopt;
-  }
-  std::optional<XEvent> input;
-  if (event.xcookie.evtype == XI_HierarchyChanged) {
-    const auto& change = *static_cast<const XIHierarchyEvent*>(event.xcookie.data);
-    for (int i = 0; i < change.num_info; ++i) {
-      if ((change.info[i].flags & XISlaveRemoved) != 0) {
-        std::erase(held_, change.info[i].deviceid);
-      }
+std::optional<XEvent> DeviceGrabs::Next() {
+  ::Display* display = connection_->display();
+  while (!Lost() && XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != GenericEvent || event.xcookie.extension != opcode_ ||
+        !XGetEventData(display, &event.xcookie)) {
+      continue;
     }
-    Take();
-  } else {
-    input = CoreEvent(display_, *static_cast<const XIDeviceEvent*>(event.xcookie.data));
+    std::optional<XEvent> input;
+    if (event.xcookie.evtype == XI_HierarchyChanged) {
+      const auto& change = *static_cast<const XIHierarchyEvent*>(event.xcookie.data);
+      for (int i = 0; i < change.num_info; ++i) {
+        if ((change.info[i].flags & XISlaveRemoved) != 0) {
+          std::erase(held_, change.info[i].deviceid);
+        }
+      }
+      Take();
+    } else {
+      input = CoreEvent(display, *static_cast<const XIDeviceEvent*>(event.xcookie.data));
+    }
+    XFreeEventData(display, &event.xcookie);
+    if (input) return input;
   }
-  XFreeEventData(display_, &event.xcookie);
-  return input;
+  return std::nullopt;
 }
 
 }  // namespace platform::display::x11

@@ -1,7 +1,7 @@
 #include "display/x11/x_lock_cover.h"
 
-#include <poll.h>
 #include <sys/epoll.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,33 +15,43 @@ namespace {
 constexpr int kGrabAttempts = 300;
 constexpr auto kGrabRetry = std::chrono::milliseconds(10);
 constexpr std::size_t kLongestPassword = 20;
-// A killed cover connection is made again for this long while the holder keeps the input.
-constexpr int kReopenAttempts = 20;
-constexpr int kReopenPause = 100;  // milliseconds
+// While a connection is missing or a grab not held, they are asked for again this often.
+constexpr long kMakeAgainPause = 10'000'000;  // nanoseconds
 
 }  // namespace
 
 std::unique_ptr<XLockCover> XLockCover::Open(std::string& error) {
   std::unique_ptr<CoverConnection> cover = CoverConnection::Open(kLongestPassword, error);
   if (cover == nullptr) return nullptr;
+  std::unique_ptr<DeviceGrabs> devices = DeviceGrabs::Open(error);
+  if (devices == nullptr) return nullptr;
   std::unique_ptr<GrabHolder> holder = GrabHolder::Open(error);
   if (holder == nullptr) return nullptr;
-  std::unique_ptr<XLockCover> lock(new XLockCover(std::move(cover), std::move(holder)));
-  if (lock->ready_ < 0) {
+  std::unique_ptr<XLockCover> lock(
+      new XLockCover(std::move(cover), std::move(devices), std::move(holder)));
+  if (lock->ready_ < 0 || lock->retry_ < 0) {
     error = "no descriptor left";
     return nullptr;
   }
   return lock;
 }
 
-XLockCover::XLockCover(std::unique_ptr<CoverConnection> cover, std::unique_ptr<GrabHolder> holder)
-    : cover_(std::move(cover)), holder_(std::move(holder)), ready_(epoll_create1(EPOLL_CLOEXEC)) {
+XLockCover::XLockCover(std::unique_ptr<CoverConnection> cover, std::unique_ptr<DeviceGrabs> devices,
+                       std::unique_ptr<GrabHolder> holder)
+    : cover_(std::move(cover)),
+      devices_(std::move(devices)),
+      holder_(std::move(holder)),
+      ready_(epoll_create1(EPOLL_CLOEXEC)),
+      retry_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+  Watch(retry_);
   Watch(cover_->fd());
+  Watch(devices_->fd());
   Watch(holder_->fd());
 }
 
 XLockCover::~XLockCover() {
   if (ready_ >= 0) close(ready_);
+  if (retry_ >= 0) close(retry_);
 }
 
 void XLockCover::Watch(int fd) {
@@ -51,9 +61,13 @@ void XLockCover::Watch(int fd) {
   epoll_ctl(ready_, EPOLL_CTL_ADD, fd, &event);
 }
 
+void XLockCover::Unwatch(int fd) { epoll_ctl(ready_, EPOLL_CTL_DEL, fd, nullptr); }
+
 void XLockCover::CloseInChild() const {
   close(ready_);
+  close(retry_);
   if (cover_) close(cover_->fd());
+  if (devices_) close(devices_->fd());
   if (holder_) close(holder_->fd());
 }
 
@@ -64,15 +78,15 @@ bool XLockCover::Grab(std::string& error) {
   }
   // The masters first: whoever holds one of them would otherwise keep it, empty.
   bool slaves = false;
-  for (int attempt = 0; attempt < kGrabAttempts && !holder_->Lost() && !cover_->Lost(); ++attempt) {
+  for (int attempt = 0; attempt < kGrabAttempts && !holder_->Lost() && !devices_->Lost();
+       ++attempt) {
     if (holder_->Try()) {
-      slaves = cover_->devices().Take() || !cover_->devices().Available();
+      slaves = devices_->Take() || !devices_->Available();
       if (slaves) break;
     }
     std::this_thread::sleep_for(kGrabRetry);
   }
-  XSync(cover_->display(), False);
-  if (holder_->Lost() || cover_->Lost()) {
+  if (holder_->Lost() || devices_->Lost() || cover_->Lost()) {
     error = "lost the connection to the X display";
     return false;
   }
@@ -88,9 +102,20 @@ bool XLockCover::Grab(std::string& error) {
   return true;
 }
 
+void XLockCover::OpenCover() {
+  std::string error;
+  cover_ = CoverConnection::Open(kLongestPassword, error);
+  if (cover_ == nullptr) return;
+  Watch(cover_->fd());
+  if (onTop_) cover_->covers().Show();
+  cover_->prompt().Show(asking_);
+  XFlush(cover_->display());
+}
+
 void XLockCover::Cover() {
   onTop_ = true;
-  if (!cover_ && !Reopen(-1)) return;
+  if (!cover_) OpenCover();
+  if (!cover_) return;
   cover_->covers().Show();
   XFlush(cover_->display());
 }
@@ -114,50 +139,12 @@ void XLockCover::Input(XEvent& event, int link) {
   }
 }
 
-void XLockCover::HandleHolder(int link) {
-  if (!holder_) return;
-  while (std::optional<XEvent> event = holder_->Next()) Input(*event, link);
-  if (holder_->Lost()) {
-    epoll_ctl(ready_, EPOLL_CTL_DEL, holder_->fd(), nullptr);
-    holder_.reset();
-  }
-}
-
-bool XLockCover::Reopen(int link) {
-  if (cover_) {
-    epoll_ctl(ready_, EPOLL_CTL_DEL, cover_->fd(), nullptr);
-    cover_.reset();
-  }
-  for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
-    std::string error;
-    cover_ = CoverConnection::Open(kLongestPassword, error);
-    if (cover_ != nullptr) {
-      Watch(cover_->fd());
-      cover_->devices().Take();
-      if (onTop_) cover_->covers().Show();
-      cover_->prompt().Show(asking_);
-      XFlush(cover_->display());
-      return true;
-    }
-    if (!holder_) return false;
-    pollfd fd{holder_->fd(), POLLIN, 0};
-    poll(&fd, 1, kReopenPause);
-    HandleHolder(link);
-  }
-  return false;
-}
-
-bool XLockCover::Pump(int link) {
-  HandleHolder(link);
+bool XLockCover::HandleCover() {
   bool raise = false;
-  ::Display* display = cover_ ? cover_->display() : nullptr;
-  while (display != nullptr && !cover_->Lost() && XPending(display) > 0) {
+  ::Display* display = cover_->display();
+  while (!cover_->Lost() && XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
-    if (std::optional<XEvent> input = cover_->devices().Input(event)) {
-      Input(*input, link);
-      continue;
-    }
     switch (event.type) {
       case Expose:
         if (event.xexpose.count == 0) cover_->prompt().Draw();
@@ -173,13 +160,52 @@ bool XLockCover::Pump(int link) {
         break;
     }
   }
-  if (!holder_) {
-    std::string error;
-    holder_ = GrabHolder::Open(error);
-    if (holder_) Watch(holder_->fd());
+  return raise;
+}
+
+void XLockCover::MakeAgain() {
+  std::string error;
+  if (!devices_ && (devices_ = DeviceGrabs::Open(error)) != nullptr) {
+    Watch(devices_->fd());
+    devices_->Take();
+  } else if (devices_ && !devices_->All()) {
+    devices_->Take();
   }
+  if (!holder_ && (holder_ = GrabHolder::Open(error)) != nullptr) Watch(holder_->fd());
   if (holder_ && !holder_->Both()) holder_->Try();
-  if ((!cover_ || cover_->Lost()) && !Reopen(link) && !holder_) {
+  if (!cover_) OpenCover();
+  const bool whole = devices_ && devices_->All() && holder_ && holder_->Both() && cover_;
+  itimerspec when{};
+  when.it_value.tv_nsec = whole ? 0 : kMakeAgainPause;
+  timerfd_settime(retry_, 0, &when, nullptr);
+}
+
+bool XLockCover::Pump(int link) {
+  std::uint64_t expired = 0;
+  while (read(retry_, &expired, sizeof(expired)) > 0) {
+  }
+  if (devices_) {
+    while (std::optional<XEvent> event = devices_->Next()) Input(*event, link);
+    if (devices_->Lost()) {
+      Unwatch(devices_->fd());
+      devices_.reset();
+    }
+  }
+  if (holder_) {
+    while (std::optional<XEvent> event = holder_->Next()) Input(*event, link);
+    if (holder_->Lost()) {
+      Unwatch(holder_->fd());
+      holder_.reset();
+    }
+  }
+  const bool raise = cover_ && HandleCover();
+  if (cover_ && cover_->Lost()) {
+    Unwatch(cover_->fd());
+    cover_.reset();
+  }
+  MakeAgain();
+  if (!devices_ && !holder_) {
+    if (cover_) Unwatch(cover_->fd());
     cover_.reset();
     return false;
   }

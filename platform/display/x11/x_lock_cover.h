@@ -1,11 +1,13 @@
-// The guardian's cover on X, on two connections of its own so that killing one leaves the input
-// held by the other. The cover connection has the black override-redirect windows over every X
-// screen, made in advance, and holds every slave keyboard and pointer through XInput 2; the grab
-// holder, a connection without windows, holds the core grabs of the master keyboard and pointer
-// on the default screen's root window, without owner events. While the slaves are held, their
-// input comes to the cover connection; once it has been killed, the server attaches them to
-// their masters again and the same input comes to the holder, until a new cover connection holds
-// them again. Either way every key, button and motion comes to the guardian alone.
+// The guardian's cover on X, on three connections of its own, so that killing the client of one
+// of them leaves the input held. The device grabs, a connection without windows, hold every slave
+// keyboard and pointer through XInput 2, and all input comes to them; the grab holder, another
+// connection without windows, holds the core grabs of the master keyboard and pointer on the
+// default screen's root window, without owner events: nothing comes to it while the slaves are
+// held, and should the device grabs' client be killed, the server attaches the slaves to their
+// masters again and the same input comes to the holder until new device grabs hold them. The
+// cover connection has the black override-redirect windows over every X screen, made in advance,
+// and the prompt, and holds no input. Every key, button and motion comes to the guardian alone,
+// and a connection that has gone is made again at once.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "display/lock_cover.h"
 #include "display/x11/cover_connection.h"
+#include "display/x11/device_grabs.h"
 #include "display/x11/grab_holder.h"
 
 namespace platform::display::x11 {
@@ -28,31 +31,36 @@ class XLockCover final : public LockCover {
   bool Grab(std::string& error) override;
   void Cover() override;
   void Beneath() override { onTop_ = false; }
-  // Also makes a killed connection again: the cover connection while the holder keeps the input,
-  // the holder while the slaves are held. False once neither is left; the cover then holds
-  // nothing.
+  // Also makes a connection that has gone again (its grabs asked for again, the covers shown and
+  // the prompt asking as before). False once none that holds input is left and none can be
+  // made: the cover then holds nothing.
   bool Pump(int link) override;
   void Ask(bool asking) override;
   std::optional<std::string> Answer() override;
-  // Readable when either connection has something.
+  // Readable when any of the connections has something.
   int ConnectionFd() const override { return ready_; }
   void CloseInChild() const override;
 
  private:
-  XLockCover(std::unique_ptr<CoverConnection> cover, std::unique_ptr<GrabHolder> holder);
+  XLockCover(std::unique_ptr<CoverConnection> cover, std::unique_ptr<DeviceGrabs> devices,
+             std::unique_ptr<GrabHolder> holder);
 
-  // Makes the cover connection again (the covers shown and the prompt asking as before, the
-  // slaves grabbed), handling what the holder receives meanwhile; false when it cannot be made
-  // within a few tries or the holder has gone too.
-  bool Reopen(int link);
   // A key, button or motion: to the prompt while it is shown, else over the link.
   void Input(XEvent& event, int link);
-  void HandleHolder(int link);
+  // Handles what the cover connection has received; true when a window of another program came
+  // above the covers.
+  bool HandleCover();
+  // Opens whichever connection is missing, and asks again for what they do not hold yet.
+  void MakeAgain();
+  void OpenCover();
   void Watch(int fd);
+  void Unwatch(int fd);
 
   std::unique_ptr<CoverConnection> cover_;
+  std::unique_ptr<DeviceGrabs> devices_;
   std::unique_ptr<GrabHolder> holder_;
-  int ready_;  // an epoll descriptor over both connections
+  int ready_;  // an epoll descriptor over the connections and the retry timer
+  int retry_;  // a timer descriptor: when to make again what MakeAgain could not
   bool onTop_ = false;
   bool asking_ = false;
 };
