@@ -174,16 +174,9 @@ void XLockCover::MakeAgain() {
   if (!holder_ && (holder_ = GrabHolder::Open(error)) != nullptr) Watch(holder_->fd());
   if (holder_ && !holder_->Both()) holder_->Try();
   if (!cover_) OpenCover();
-  const bool whole = devices_ && devices_->All() && holder_ && holder_->Both() && cover_;
-  itimerspec when{};
-  when.it_value.tv_nsec = whole ? 0 : kMakeAgainPause;
-  timerfd_settime(retry_, 0, &when, nullptr);
 }
 
-bool XLockCover::Pump(int link) {
-  std::uint64_t expired = 0;
-  while (read(retry_, &expired, sizeof(expired)) > 0) {
-  }
+bool XLockCover::Drain(int link) {
   if (devices_) {
     while (std::optional<XEvent> event = devices_->Next()) Input(*event, link);
     if (devices_->Lost()) {
@@ -203,12 +196,26 @@ bool XLockCover::Pump(int link) {
     Unwatch(cover_->fd());
     cover_.reset();
   }
+  return raise;
+}
+
+bool XLockCover::Pump(int link) {
+  std::uint64_t expired = 0;
+  while (read(retry_, &expired, sizeof(expired)) > 0) {
+  }
+  bool raise = Drain(link);
   MakeAgain();
+  // What came while MakeAgain waited for the server's answers.
+  raise = Drain(link) || raise;
   if (!devices_ && !holder_) {
     if (cover_) Unwatch(cover_->fd());
     cover_.reset();
     return false;
   }
+  const bool whole = devices_ && devices_->All() && holder_ && holder_->Both() && cover_;
+  itimerspec when{};
+  when.it_value.tv_nsec = whole ? 0 : kMakeAgainPause;
+  timerfd_settime(retry_, 0, &when, nullptr);
   if (raise && onTop_ && cover_) {
     cover_->covers().Show();
     XFlush(cover_->display());

@@ -50,6 +50,9 @@ class XLockCover final : public LockCover {
   // Handles what the cover connection has received; true when a window of another program came
   // above the covers.
   bool HandleCover();
+  // Handles what every connection has received, and lets go of those that have gone; true when
+  // a window of another program came above the covers.
+  bool Drain(int link);
   // Opens whichever connection is missing, and asks again for what they do not hold yet.
   void MakeAgain();
   void OpenCover();
