@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "program_on_x.h"
-// After the tests' own headers: their macros would clash with GoogleTest's names.
+// After the tests' own headers: Xlib's macros would clash with GoogleTest's names.
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 

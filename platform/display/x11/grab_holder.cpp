@@ -19,6 +19,11 @@ bool GrabHolder::Try() {
   return both;
 }
 
+void GrabHolder::Follow(Window root, int x, int y) {
+  XWarpPointer(connection_->display(), None, root, 0, 0, 0, 0, x, y);
+  XFlush(connection_->display());
+}
+
 std::optional<XEvent> GrabHolder::Next() {
   ::Display* display = connection_->display();
   while (!connection_->Lost() && XPending(display) > 0) {

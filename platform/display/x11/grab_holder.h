@@ -24,6 +24,11 @@ class GrabHolder {
   bool keyboard() const { return grabs_.keyboard(); }
   bool Both() const { return grabs_.Both(); }
 
+  // Moves the core pointer to (x, y) on `root`: where the pointer devices, detached from it
+  // while another connection holds them, have gone, so that it shows there and other clients
+  // that ask for it find it there.
+  void Follow(Window root, int x, int y);
+
   // The next key, button or motion that the server has sent; nullopt when none is waiting.
   std::optional<XEvent> Next();
 

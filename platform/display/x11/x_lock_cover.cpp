@@ -178,7 +178,12 @@ void XLockCover::MakeAgain() {
 
 bool XLockCover::Drain(int link) {
   if (devices_) {
-    while (std::optional<XEvent> event = devices_->Next()) Input(*event, link);
+    while (std::optional<XEvent> event = devices_->Next()) {
+      if (event->type == MotionNotify && holder_) {
+        holder_->Follow(event->xmotion.root, event->xmotion.x_root, event->xmotion.y_root);
+      }
+      Input(*event, link);
+    }
     if (devices_->Lost()) {
       Unwatch(devices_->fd());
       devices_.reset();
