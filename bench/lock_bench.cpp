@@ -1,9 +1,12 @@
 // The guardian of a protected saver, on an Xvfb of the benchmark's own: how soon the screen is
 // covered after the saver is killed (from the SIGKILL to the saver's window gone, and from then to
-// a cover of the guardian's on top, the keyboard checked held), the guardian's processor time while
-// the saver runs, and how long a key typed through XTEST takes to reach the password field (from
-// the fake key to the field's first change on the screen, through the guardian and the socket pair
-// to the saver). Prints the median and the slowest of each; nothing here is a test.
+// a cover of the guardian's on top, the keyboard checked held), how soon the guardian has a new
+// cover after its cover's client is killed (XKillClient, as xkill does), whether another client
+// that asks for the keyboard and the pointer as fast as it can gets either around those kills,
+// the guardian's processor time while the saver runs, and how long a key typed through XTEST takes
+// to reach the password field (from the fake key to the field's first change on the screen,
+// through the guardian and the socket pair to the saver). Prints the median and the slowest of
+// each; nothing here is a test. `lock_bench [PROGRAM]` measures another build's program.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -12,6 +15,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -91,6 +95,63 @@ bool Covered(::Display* d) {
          top.map_state == IsViewable && top.width == kWidth && top.height == kHeight;
 }
 
+// The guardian's cover: a window over the whole screen, override-redirect and without a class,
+// mapped or not; None when there is none.
+Window GuardiansCover(::Display* d) {
+  for (Window w : Stack(d)) {
+    XWindowAttributes a{};
+    XClassHint hint{};
+    if (!XGetWindowAttributes(d, w, &a) || !a.override_redirect || a.width != kWidth ||
+        a.height != kHeight) {
+      continue;
+    }
+    if (!XGetClassHint(d, w, &hint)) return w;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  return None;
+}
+
+// Another client that asks for the keyboard and the pointer again and again, as fast as the
+// server answers, while it lives: each grab that it gets is a moment at which neither process of
+// the lock held that device.
+class GrabPoller {
+ public:
+  explicit GrabPoller(const std::string& display) : d_(XOpenDisplay(display.c_str())) {
+    thread_ = std::thread([this] {
+      const Window root = DefaultRootWindow(d_);
+      while (!stop_) {
+        if (XGrabKeyboard(d_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+            GrabSuccess) {
+          ++won_;
+          XUngrabKeyboard(d_, CurrentTime);
+        }
+        if (XGrabPointer(d_, root, False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                         CurrentTime) == GrabSuccess) {
+          ++won_;
+          XUngrabPointer(d_, CurrentTime);
+        }
+        XSync(d_, False);
+        ++tries_;
+      }
+    });
+  }
+  ~GrabPoller() {
+    stop_ = true;
+    thread_.join();
+    XCloseDisplay(d_);
+  }
+  int won() const { return won_; }
+  int tries() const { return tries_; }
+
+ private:
+  ::Display* d_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> won_{0};
+  std::atomic<int> tries_{0};
+  std::thread thread_;
+};
+
 bool KeyboardHeld(::Display* d) {
   if (XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
       GrabSuccess) {
@@ -102,23 +163,33 @@ bool KeyboardHeld(::Display* d) {
 }
 
 // For each kill: from the SIGKILL to the saver's window gone (the kernel ends the process and
-// closes its connection, the server destroys its windows), and from then to the cover on top.
+// closes its connection, the server destroys its windows), and from then to the cover on top;
+// the grabs that another client won from just before the kill until the new saver shows.
 struct CoverTimes {
   std::vector<double> gone;
   std::vector<double> covered;
+  int won = 0;
+  int tries = 0;
 };
+
+// The saver's window once it shows.
+Window SaverWindow(x11test::XvfbServer& server, int guardian) {
+  Window saver = None;
+  x11test::PollUntil([&] {
+    for (const x11test::TopWindow& w : server.MappedWindows()) {
+      if (w.windowClass == kSaverClass) saver = w.id;
+    }
+    return Saver(guardian) != 0 && saver != None;
+  });
+  return saver;
+}
 
 CoverTimes Kills(x11test::XvfbServer& server, int guardian) {
   ::Display* d = XOpenDisplay(server.name().c_str());
   CoverTimes times;
   for (int i = 0; i < kKills; ++i) {
-    Window saver = None;
-    x11test::PollUntil([&] {
-      for (const x11test::TopWindow& w : server.MappedWindows()) {
-        if (w.windowClass == kSaverClass) saver = w.id;
-      }
-      return Saver(guardian) != 0 && saver != None;
-    });
+    const Window saver = SaverWindow(server, guardian);
+    GrabPoller poller(server.name());
     const Clock::time_point start = Clock::now();
     kill(Saver(guardian), SIGKILL);
     while (!Gone(d, saver) && Clock::now() - start < std::chrono::seconds(1)) {
@@ -133,6 +204,49 @@ CoverTimes Kills(x11test::XvfbServer& server, int guardian) {
     }
     times.gone.push_back(Milliseconds(gone - start));
     times.covered.push_back(Milliseconds(covered - gone));
+    SaverWindow(server, guardian);
+    times.won += poller.won();
+    times.tries += poller.tries();
+  }
+  XCloseDisplay(d);
+  return times;
+}
+
+// For each kill of the cover's client: from the XKillClient to a new cover of the guardian's;
+// the grabs that another client won from just before the kill until then and 20 ms longer.
+CoverTimes CoverKills(x11test::XvfbServer& server) {
+  ::Display* d = XOpenDisplay(server.name().c_str());
+  CoverTimes times;
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  for (int i = 0; i < kKills; ++i) {
+    const Window cover = GuardiansCover(d);
+    if (cover == None) {
+      std::printf("  no cover of the guardian's before kill %d\n", i);
+      break;
+    }
+    GrabPoller poller(server.name());
+    const Clock::time_point start = Clock::now();
+    XKillClient(d, cover);
+    XFlush(d);
+    // The new cover's window may have the old one's id: its end is waited for first.
+    bool destroyed = false;
+    while (!destroyed && Clock::now() - start < std::chrono::seconds(2)) {
+      for (XEvent event; !destroyed && XPending(d) > 0;) {
+        XNextEvent(d, &event);
+        destroyed = event.type == DestroyNotify && event.xdestroywindow.window == cover;
+      }
+    }
+    while (GuardiansCover(d) == None && Clock::now() - start < std::chrono::seconds(2)) {
+    }
+    const Clock::time_point made = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!destroyed || GuardiansCover(d) == None) {
+      std::printf("  no new cover after kill %d\n", i);
+      continue;
+    }
+    times.gone.push_back(Milliseconds(made - start));
+    times.won += poller.won();
+    times.tries += poller.tries();
   }
   XCloseDisplay(d);
   return times;
@@ -200,7 +314,7 @@ std::vector<double> KeyTimes(x11test::XvfbServer& server) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   x11test::XvfbServer server(kWidth, kHeight);
   if (!server.Running()) {
     std::fprintf(stderr, "lock_bench: %s\n", server.error().c_str());
@@ -211,7 +325,7 @@ int main() {
   std::ofstream(dir.path() / "control.ini")
       << "[ScreenSaver.Quarbel]\nPWProtected=1\n[ScreenSaver]\nPassword=C..Olb\n";
   x11test::ChildProcess guardian(
-      {QUARBEL_BINARY, "/s"},
+      {argc > 1 ? argv[1] : QUARBEL_BINARY, "/s"},
       {"DISPLAY=" + server.name(), "QUARBEL_WINDIR=" + dir.path().string(),
        "HOME=" + dir.path().string()},
       dir.path() / "output.txt");
@@ -223,6 +337,12 @@ int main() {
   const CoverTimes kills = Kills(server, guardian.pid());
   Report("saver's SIGKILL to its window gone", kills.gone);
   Report("its window gone to cover on top, input held", kills.covered);
+  std::printf("  grabs another client won around the kills: %d in %d tries\n", kills.won,
+              kills.tries);
+  const CoverTimes coverKills = CoverKills(server);
+  Report("XKillClient of the cover to a new cover", coverKills.gone);
+  std::printf("  grabs another client won around those kills: %d in %d tries\n", coverKills.won,
+              coverKills.tries);
 
   x11test::PollUntil([&] { return Saver(guardian.pid()) != 0 && Shown(server, kSaverClass); });
   std::this_thread::sleep_for(std::chrono::seconds(1));

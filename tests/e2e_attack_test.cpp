@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "program_on_x.h"
+// After the tests' own headers: Xlib's macros would clash with GoogleTest's names.
+#include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 
 namespace {
 
@@ -27,7 +31,7 @@ constexpr bool kSanitized = false;
 #endif
 
 // Another client that asks for the keyboard again and again, as one that waits for the lock to
-// fail would; it counts the times it got it.
+// fail would; it counts the times it got it, and the keys that came to it while it had it.
 class GrabSpy {
  public:
   explicit GrabSpy(const std::string& display) : connection_(XOpenDisplay(display.c_str())) {
@@ -37,6 +41,11 @@ class GrabSpy {
         if (XGrabKeyboard(connection_, DefaultRootWindow(connection_), False, GrabModeAsync,
                           GrabModeAsync, CurrentTime) == GrabSuccess) {
           ++won_;
+          XSync(connection_, False);
+          for (XEvent event; XPending(connection_) > 0;) {
+            XNextEvent(connection_, &event);
+            keys_ += event.type == KeyPress ? 1 : 0;
+          }
           XUngrabKeyboard(connection_, CurrentTime);
         }
         XSync(connection_, False);
@@ -50,11 +59,13 @@ class GrabSpy {
     if (connection_ != nullptr) XCloseDisplay(connection_);
   }
   int won() const { return won_; }
+  int keys() const { return keys_; }
 
  private:
   ::Display* connection_;
   std::atomic<bool> stop_{false};
   std::atomic<int> won_{0};
+  std::atomic<int> keys_{0};
   std::thread thread_;
 };
 
@@ -146,6 +157,7 @@ struct Attack {
   std::string limits = "";           // shell commands run before the program, such as ulimit
   bool loneCarriageReturns = false;  // control.ini's lines end in CR alone
   bool underSanitizer = true;        // false: the sanitizer's runtime cannot run under the limit
+  bool emptyGrabs = false;           // another client may have the keyboard, but no key with it
 };
 
 void PrintTo(const Attack& attack, std::ostream* out) { *out << attack.name; }
@@ -160,6 +172,71 @@ class Attacks : public AttackOnX, public ::testing::WithParamInterface<Attack> {
   using AttackOnX::server;
   using AttackOnX::Shown;
   using AttackOnX::Type;
+
+  // The guardian's cover of the screen: a window over the whole screen, override-redirect and
+  // without a class, mapped or not; None when there is none.
+  Window GuardiansCover() {
+    ::Display* d = attacker_;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    Window cover = None;
+    for (unsigned i = 0; i < count && cover == None; ++i) {
+      XWindowAttributes a{};
+      XClassHint hint{};
+      if (!XGetWindowAttributes(d, children[i], &a) || !a.override_redirect ||
+          a.width != DisplayWidth(d, 0) || a.height != DisplayHeight(d, 0)) {
+        continue;
+      }
+      if (XGetClassHint(d, children[i], &hint)) {
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+      } else {
+        cover = children[i];
+      }
+    }
+    if (children != nullptr) XFree(children);
+    return cover;
+  }
+  // The clients of the display that the process `pid` has, by their resource bases, lowest first.
+  std::vector<XID> ClientsOf(int pid) {
+    XResClientIdSpec all{None, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* ids = nullptr;
+    std::vector<XID> bases;
+    if (XResQueryClientIds(attacker_, 1, &all, &count, &ids) == Success) {
+      for (long i = 0; i < count; ++i) {
+        if (XResGetClientPid(&ids[i]) == pid) bases.push_back(ids[i].spec.client);
+      }
+      XResClientIdsDestroy(count, ids);
+    }
+    std::sort(bases.begin(), bases.end());
+    return bases;
+  }
+
+  // Kills the client of the guardian's cover, as xkill does, with `meanwhile` done at once, and
+  // types while the guardian makes a new one (whose window may have the same id).
+  void KillTheCover(const std::function<void()>& meanwhile) {
+    ::Display* d = attacker_;
+    const Window cover = GuardiansCover();
+    ASSERT_NE(cover, None) << "no cover of the guardian's";
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XKillClient(d, cover);
+    XSync(d, False);
+    meanwhile();
+    ASSERT_TRUE(Type("abc"));
+    bool destroyed = false;
+    ASSERT_TRUE(PollUntil([&] {
+      for (XEvent event; !destroyed && XPending(d) > 0;) {
+        XNextEvent(d, &event);
+        destroyed = event.type == DestroyNotify && event.xdestroywindow.window == cover;
+      }
+      return destroyed && GuardiansCover() != None;
+    })) << "the guardian made no new cover";
+    XSelectInput(d, DefaultRootWindow(d), NoEventMask);
+  }
 };
 
 // Kills the saver a few times while keys are typed.
@@ -196,8 +273,12 @@ TEST_P(Attacks, LeaveTheLockHeldAndThePasswordOpensIt) {
   {
     GrabSpy grabs(server().name());
     ASSERT_NO_FATAL_FAILURE(GetParam().run(*this, guardian->pid()));
-    ASSERT_NO_FATAL_FAILURE(
-        Unlock([&] { EXPECT_EQ(grabs.won(), 0) << "another client had the keyboard"; }));
+    ASSERT_NO_FATAL_FAILURE(Unlock([&] {
+      if (!GetParam().emptyGrabs) {
+        EXPECT_EQ(grabs.won(), 0) << "another client had the keyboard";
+      }
+      EXPECT_EQ(grabs.keys(), 0) << "keys reached a client that had the keyboard";
+    }));
   }
   const std::optional<int> status = guardian->Wait();
   EXPECT_EQ(Outcome(status), "exit status 0") << Output(1) << ToolOutput("locked");
@@ -212,6 +293,42 @@ const Attack kAttacks[] = {
        XSync(test.attacker_, False);
        ASSERT_TRUE(test.Restarted(guardian, saver));
      }},
+    {"XKillOfTheGuardiansCover",
+     [](Attacks& test, int) { ASSERT_NO_FATAL_FAILURE(test.KillTheCover([] {})); }},
+    {"XKillOfTheGuardiansCoverThenACrash",
+     [](Attacks& test, int guardian) {
+       const int saver = test.Saver(guardian);
+       ASSERT_NO_FATAL_FAILURE(test.KillTheCover([&] { kill(saver, SIGKILL); }));
+       ASSERT_TRUE(test.Restarted(guardian, saver));
+     }},
+    {"XKillOfTheGuardiansCoverAndOfTheSaverInTurn",
+     [](Attacks& test, int guardian) {
+       for (int round = 0; round < 3; ++round) {
+         ASSERT_NO_FATAL_FAILURE(test.KillTheCover([] {}));
+         const int saver = test.Saver(guardian);
+         XKillClient(test.attacker_, test.Shown(kSaverClass).at(0).id);
+         XSync(test.attacker_, False);
+         ASSERT_TRUE(test.Type("abc"));
+         ASSERT_TRUE(test.Restarted(guardian, saver));
+       }
+     }},
+    // Windowless clients too: the X-Resource extension lists them with their processes. The
+    // guardian opens its cover's first, then the one that holds the devices, then the one with
+    // the core grabs, each on the lowest free client slot; killing the last lets another client
+    // have the keyboard for a moment, with nothing attached to it.
+    {"XKillOfEachOfTheGuardiansConnectionsInTurn",
+     [](Attacks& test, int guardian) {
+       const std::vector<XID> clients = test.ClientsOf(guardian);
+       ASSERT_EQ(clients.size(), 3u) << "the guardian's connections";
+       for (XID client : clients) {
+         // Xlib's first resource of the connection.
+         XKillClient(test.attacker_, client + 1);
+         XSync(test.attacker_, False);
+         ASSERT_TRUE(test.Type("abc"));
+         ASSERT_TRUE(PollUntil([&] { return test.ClientsOf(guardian).size() == 3; }));
+       }
+     },
+     "", false, true, true},
     {"FullServerThenACrash",
      [](Attacks& test, int guardian) {
        std::vector<::Display*> filler;

@@ -8,6 +8,8 @@
 
 #include "base/exit_status.h"
 #include "program_on_x.h"
+// After the tests' own headers: Xlib's macros would clash with GoogleTest's names.
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -121,6 +123,28 @@ TEST_F(LockOnScreens, EveryScreenIsCoveredBlack) {
   auto saver = Start("/s");
   ASSERT_TRUE(PollUntil([&] { return !server().CanGrabPointer(); })) << Output(1);
   EXPECT_TRUE(PollUntil([&] { return black(1); })) << "the second screen is not covered";
+}
+
+// The guardian holds the pointer devices away from the core pointer; the saver still sees the
+// pointer move where it asks the server for it, as a mouse (here the XTEST device) moves it.
+TEST_F(LockOnX, AMovementOfThePointerAsksForThePassword) {
+  Protect(true, kPassword);
+  auto guardian = Start("/s");
+  ASSERT_TRUE(SaverShown());
+  ::Display* mouse = XOpenDisplay(server().name().c_str());
+  ASSERT_NE(mouse, nullptr);
+  int x = 100;
+  const bool asked = PollUntil([&] {
+    x = x == 100 ? 300 : 100;
+    XTestFakeMotionEvent(mouse, 0, x, 200, CurrentTime);
+    XSync(mouse, False);
+    return !Shown(x11test::kDialogClass).empty();
+  });
+  XCloseDisplay(mouse);
+  ASSERT_TRUE(asked) << "no password dialog";
+  ASSERT_TRUE(Type(kPassword));
+  ASSERT_TRUE(Keys({"Return"}));
+  EXPECT_EQ(Outcome(guardian->Wait()), "exit status 0") << Output(1);
 }
 
 struct Crash {

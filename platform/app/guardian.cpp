@@ -249,7 +249,7 @@ bool Start(Seat& seat, std::vector<Seat>& seats, const display::LockCover& cover
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    close(cover.ConnectionFd());
+    cover.CloseInChild();
     close(link[0]);
     // The other savers' links: each sees its own end when the guardian goes.
     for (Seat& other : seats) {

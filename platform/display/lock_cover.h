@@ -4,6 +4,8 @@
 // uncovers nothing.
 #pragma once
 
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 
@@ -41,9 +43,11 @@ class LockCover {
   // What was typed into the prompt, once Enter has been pressed.
   virtual std::optional<std::string> Answer() = 0;
 
-  // The descriptor of the cover's connection: readable when the server has sent something; a
-  // child process must close it.
+  // The descriptor of the cover's connection: readable when the server has sent something.
   virtual int ConnectionFd() const = 0;
+  // In a child process: closes the descriptors of the cover's connections, so that they end
+  // when the guardian does.
+  virtual void CloseInChild() const { close(ConnectionFd()); }
 };
 
 }  // namespace platform::display

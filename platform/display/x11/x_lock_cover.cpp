@@ -1,5 +1,9 @@
 #include "display/x11/x_lock_cover.h"
 
+#include <sys/epoll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -11,34 +15,69 @@ namespace {
 constexpr int kGrabAttempts = 300;
 constexpr auto kGrabRetry = std::chrono::milliseconds(10);
 constexpr std::size_t kLongestPassword = 20;
+// While a connection is missing or a grab not held, they are asked for again this often.
+constexpr long kMakeAgainPause = 10'000'000;  // nanoseconds
 
 }  // namespace
 
 std::unique_ptr<XLockCover> XLockCover::Open(std::string& error) {
-  std::unique_ptr<XConnection> connection = XConnection::Open(error);
-  if (connection == nullptr) return nullptr;
-  std::unique_ptr<XLockCover> cover(new XLockCover(std::move(connection)));
-  ::Display* display = cover->connection_->display();
-  // Windows of other programs that appear, move or are raised on any screen.
-  for (int screen = 0; screen < ScreenCount(display); ++screen) {
-    XSelectInput(display, RootWindow(display, screen), SubstructureNotifyMask);
+  std::unique_ptr<CoverConnection> cover = CoverConnection::Open(kLongestPassword, error);
+  if (cover == nullptr) return nullptr;
+  std::unique_ptr<DeviceGrabs> devices = DeviceGrabs::Open(error);
+  if (devices == nullptr) return nullptr;
+  std::unique_ptr<GrabHolder> holder = GrabHolder::Open(error);
+  if (holder == nullptr) return nullptr;
+  std::unique_ptr<XLockCover> lock(
+      new XLockCover(std::move(cover), std::move(devices), std::move(holder)));
+  if (lock->ready_ < 0 || lock->retry_ < 0) {
+    error = "no descriptor left";
+    return nullptr;
   }
-  XSync(display, False);
-  return cover;
+  return lock;
 }
 
-XLockCover::XLockCover(std::unique_ptr<XConnection> connection)
-    : connection_(std::move(connection)),
-      covers_(connection_->display(), std::nullopt),
-      grabs_(connection_->display(), connection_->root(), false,
-             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, None),
-      prompt_(connection_->display(), covers_.On(connection_->screen()), kLongestPassword) {
-  XSelectInput(connection_->display(), covers_.On(connection_->screen()), ExposureMask);
+XLockCover::XLockCover(std::unique_ptr<CoverConnection> cover, std::unique_ptr<DeviceGrabs> devices,
+                       std::unique_ptr<GrabHolder> holder)
+    : cover_(std::move(cover)),
+      devices_(std::move(devices)),
+      holder_(std::move(holder)),
+      ready_(epoll_create1(EPOLL_CLOEXEC)),
+      retry_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+  Watch(retry_);
+  Watch(cover_->fd());
+  Watch(devices_->fd());
+  Watch(holder_->fd());
+  Window root = None;
+  Window child = None;
+  int x = 0;
+  int y = 0;
+  unsigned mask = 0;
+  if (XQueryPointer(cover_->display(), DefaultRootWindow(cover_->display()), &root, &child,
+                    &pointer_.first, &pointer_.second, &x, &y, &mask) == False) {
+    pointer_ = {0, 0};
+  }
 }
 
-void XLockCover::Ask(bool asking) {
-  if (asking) Cover();
-  prompt_.Show(asking);
+XLockCover::~XLockCover() {
+  if (ready_ >= 0) close(ready_);
+  if (retry_ >= 0) close(retry_);
+}
+
+void XLockCover::Watch(int fd) {
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = fd;
+  epoll_ctl(ready_, EPOLL_CTL_ADD, fd, &event);
+}
+
+void XLockCover::Unwatch(int fd) { epoll_ctl(ready_, EPOLL_CTL_DEL, fd, nullptr); }
+
+void XLockCover::CloseInChild() const {
+  close(ready_);
+  close(retry_);
+  if (cover_) close(cover_->fd());
+  if (devices_) close(devices_->fd());
+  if (holder_) close(holder_->fd());
 }
 
 bool XLockCover::Grab(std::string& error) {
@@ -46,75 +85,158 @@ bool XLockCover::Grab(std::string& error) {
     error = *wayland;
     return false;
   }
-  for (int attempt = 0; attempt < kGrabAttempts && !connection_->Lost(); ++attempt) {
-    if (grabs_.Try()) break;
+  // The masters first: whoever holds one of them would otherwise keep it, empty.
+  bool slaves = false;
+  for (int attempt = 0; attempt < kGrabAttempts && !holder_->Lost() && !devices_->Lost();
+       ++attempt) {
+    if (holder_->Try()) {
+      slaves = devices_->Take() || !devices_->Available();
+      if (slaves) break;
+    }
     std::this_thread::sleep_for(kGrabRetry);
   }
-  XSync(connection_->display(), False);
-  if (connection_->Lost()) {
+  if (holder_->Lost() || devices_->Lost() || cover_->Lost()) {
     error = "lost the connection to the X display";
     return false;
   }
-  if (!grabs_.Both()) {
-    error = !grabs_.keyboard() ? "another program holds the keyboard"
-                               : "another program holds the pointer";
-    grabs_.Release();
-    XSync(connection_->display(), False);
+  if (!holder_->Both()) {
+    error = !holder_->keyboard() ? "another program holds the keyboard"
+                                 : "another program holds the pointer";
+    return false;
+  }
+  if (!slaves) {
+    error = "another program holds an input device";
     return false;
   }
   return true;
 }
 
-void XLockCover::Cover() {
-  covers_.Show();
-  onTop_ = true;
-  XFlush(connection_->display());
+void XLockCover::OpenCover() {
+  std::string error;
+  cover_ = CoverConnection::Open(kLongestPassword, error);
+  if (cover_ == nullptr) return;
+  Watch(cover_->fd());
+  if (onTop_) cover_->covers().Show();
+  cover_->prompt().Show(asking_);
+  XFlush(cover_->display());
 }
 
-bool XLockCover::Pump(const InputRoutes& routes) {
-  ::Display* display = connection_->display();
+void XLockCover::Cover() {
+  onTop_ = true;
+  if (!cover_) OpenCover();
+  if (!cover_) return;
+  cover_->covers().Show();
+  XFlush(cover_->display());
+}
+
+void XLockCover::Ask(bool asking) {
+  asking_ = asking;
+  if (asking) Cover();
+  if (cover_) cover_->prompt().Show(asking);
+}
+
+std::optional<std::string> XLockCover::Answer() {
+  return cover_ ? cover_->prompt().Answer() : std::nullopt;
+}
+
+void XLockCover::Input(XEvent& event, const InputRoutes& routes) {
+  const bool key = event.type == KeyPress || event.type == KeyRelease;
+  // Button and motion events begin as key events do; a key goes where the pointer is.
+  if (!key) pointer_ = {event.xkey.x_root, event.xkey.y_root};
+  if (key && cover_ && cover_->prompt().shown()) {
+    cover_->prompt().Key(event.xkey);
+  } else if (const int link = routes.For(pointer_.first, pointer_.second); link >= 0) {
+    ForwardInput(link, event);
+  }
+}
+
+bool XLockCover::HandleCover() {
   bool raise = false;
-  while (!connection_->Lost() && XPending(display) > 0) {
+  ::Display* display = cover_->display();
+  while (!cover_->Lost() && XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
     switch (event.type) {
-      case KeyPress:
-      case KeyRelease:
-        if (prompt_.shown()) {
-          prompt_.Key(event.xkey);
-        } else if (const int link = routes.For(event.xkey.x_root, event.xkey.y_root); link >= 0) {
-          ForwardInput(link, event);
-        }
-        break;
       case Expose:
-        if (event.xexpose.count == 0) prompt_.Draw();
-        break;
-      case ButtonPress:
-      case ButtonRelease:
-      case MotionNotify:
-        // Button and motion events begin as key events do.
-        if (const int link = routes.For(event.xkey.x_root, event.xkey.y_root); link >= 0) {
-          ForwardInput(link, event);
-        }
+        if (event.xexpose.count == 0) cover_->prompt().Draw();
         break;
       case MapNotify:
-        raise = raise || !covers_.Holds(event.xmap.window);
+        raise = raise || !cover_->covers().Holds(event.xmap.window);
         break;
       case ConfigureNotify:
-        raise = raise || !covers_.Holds(event.xconfigure.window);
+        raise = raise || !cover_->covers().Holds(event.xconfigure.window);
         break;
       case CirculateNotify:
-        raise = raise || !covers_.Holds(event.xcirculate.window);
+        raise = raise || !cover_->covers().Holds(event.xcirculate.window);
         break;
     }
   }
-  if (raise && onTop_) {
-    covers_.Show();
-    XFlush(display);
-  }
-  return !connection_->Lost();
+  return raise;
 }
 
-int XLockCover::ConnectionFd() const { return ConnectionNumber(connection_->display()); }
+void XLockCover::MakeAgain() {
+  std::string error;
+  if (!devices_ && (devices_ = DeviceGrabs::Open(error)) != nullptr) {
+    Watch(devices_->fd());
+    devices_->Take();
+  } else if (devices_ && !devices_->All()) {
+    devices_->Take();
+  }
+  if (!holder_ && (holder_ = GrabHolder::Open(error)) != nullptr) Watch(holder_->fd());
+  if (holder_ && !holder_->Both()) holder_->Try();
+  if (!cover_) OpenCover();
+}
+
+bool XLockCover::Drain(const InputRoutes& routes) {
+  if (devices_) {
+    while (std::optional<XEvent> event = devices_->Next()) {
+      if (event->type == MotionNotify && holder_) {
+        holder_->Follow(event->xmotion.root, event->xmotion.x_root, event->xmotion.y_root);
+      }
+      Input(*event, routes);
+    }
+    if (devices_->Lost()) {
+      Unwatch(devices_->fd());
+      devices_.reset();
+    }
+  }
+  if (holder_) {
+    while (std::optional<XEvent> event = holder_->Next()) Input(*event, routes);
+    if (holder_->Lost()) {
+      Unwatch(holder_->fd());
+      holder_.reset();
+    }
+  }
+  const bool raise = cover_ && HandleCover();
+  if (cover_ && cover_->Lost()) {
+    Unwatch(cover_->fd());
+    cover_.reset();
+  }
+  return raise;
+}
+
+bool XLockCover::Pump(const InputRoutes& routes) {
+  std::uint64_t expired = 0;
+  while (read(retry_, &expired, sizeof(expired)) > 0) {
+  }
+  bool raise = Drain(routes);
+  MakeAgain();
+  // What came while MakeAgain waited for the server's answers.
+  raise = Drain(routes) || raise;
+  if (!devices_ && !holder_) {
+    if (cover_) Unwatch(cover_->fd());
+    cover_.reset();
+    return false;
+  }
+  const bool whole = devices_ && devices_->All() && holder_ && holder_->Both() && cover_;
+  itimerspec when{};
+  when.it_value.tv_nsec = whole ? 0 : kMakeAgainPause;
+  timerfd_settime(retry_, 0, &when, nullptr);
+  if (raise && onTop_ && cover_) {
+    cover_->covers().Show();
+    XFlush(cover_->display());
+  }
+  return true;
+}
 
 }  // namespace platform::display::x11
