@@ -1,5 +1,6 @@
 #include "user/input.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "user/focus.h"
@@ -77,7 +78,16 @@ void DeliverKey(const display::InputEvent& e, bool down) {
   MessageQueue::Get().PostInput(msg);
 }
 
-void DeliverMouse(const display::InputEvent& e) {
+// The cursor never leaves the screen: a pointer that the display has beyond it (on another
+// monitor of the X screen, whose input comes to this program) is at its edge.
+display::InputEvent OnScreen(display::InputEvent e) {
+  e.x = std::clamp(e.x, 0, std::max(GetSystemMetrics(SM_CXSCREEN) - 1, 0));
+  e.y = std::clamp(e.y, 0, std::max(GetSystemMetrics(SM_CYSCREEN) - 1, 0));
+  return e;
+}
+
+void DeliverMouse(const display::InputEvent& beyond) {
+  const display::InputEvent e = OnScreen(beyond);
   WindowTable& table = WindowTable::Get();
   HWND target = GetCapture();
   if (!target) target = table.WindowAt(e.x, e.y);
