@@ -99,27 +99,33 @@ class OnMonitors : public x11test::ProgramOnX {
     }
   }
 
-  // Waits until every monitor shows its walk on its way, and checks each against the desktop of
-  // its own part; what lies between them is black.
+  // Waits until every monitor shows its walk on its way, right against the desktop of its own
+  // part, and black between them. (A screenshot may catch a saver between the two halves of a
+  // step: the last one's problems are reported.)
   void ExpectAWalkOnEachMonitor() {
     const std::vector<Monitor>& monitors = layout().savers;
-    Screenshot shot;
-    ASSERT_TRUE(PollUntil([&] {
-      shot = server().Shoot();
-      return std::all_of(monitors.begin(), monitors.end(), [&](const auto& m) {
-        const auto edge = walktest::PictureEdge(Part(shot, m));
-        return edge && *edge >= 200 && *edge <= m.width - 60;
-      });
-    })) << Output(1);
-    for (const auto& m : monitors) {
-      const Screenshot part = Part(shot, m);
-      const int edge = *walktest::PictureEdge(part);
-      EXPECT_EQ(walktest::WalkProblems(
-                    part, edge, [&](int x, int y) { return walktest::Desktop(x + m.x, y + m.y); }),
-                "")
-          << "on the monitor at " << m.x << "," << m.y;
-    }
-    EXPECT_EQ(LitBetween(shot, monitors), 0) << "what lies between the monitors is not black";
+    std::string problems = "no walk on its way on every monitor";
+    const bool right = PollUntil([&] {
+      const Screenshot shot = server().Shoot();
+      std::string seen;
+      for (const auto& m : monitors) {
+        const Screenshot part = Part(shot, m);
+        const auto edge = walktest::PictureEdge(part);
+        if (!edge || *edge < 200 || *edge > m.width - 60) return false;
+        const std::string wrong = walktest::WalkProblems(
+            part, *edge, [&](int x, int y) { return walktest::Desktop(x + m.x, y + m.y); });
+        if (!wrong.empty()) {
+          seen +=
+              "on the monitor at " + std::to_string(m.x) + "," + std::to_string(m.y) + ": " + wrong;
+        }
+      }
+      if (const int lit = LitBetween(shot, monitors); lit > 0) {
+        seen += std::to_string(lit) + " pixels between the monitors are not black";
+      }
+      problems = seen;
+      return seen.empty();
+    });
+    EXPECT_TRUE(right) << problems << Output(1);
   }
 };
 
@@ -267,6 +273,7 @@ TEST_P(MonitorsOnX, TheConfigurationDialogShowsOnThePointersMonitor) {
     const x11test::TopWindow shown = Shown(kDialogClass).front();
     EXPECT_TRUE(Inside(shown, m)) << "monitor " << i;
     places.emplace_back(shown.x - m.x, shown.y - m.y);
+    ASSERT_TRUE(PollUntil([&] { return server().Focus() == shown.id; })) << "monitor " << i;
     ASSERT_TRUE(Keys({"Escape"}));
     EXPECT_EQ(Outcome(dialog->Wait()), "exit status 1");
   }
