@@ -1,7 +1,8 @@
 // A saver on each monitor of an X screen whose monitors are declared through RandR, as
 // `xrandr --setmonitor` declares them: two unequal monitors, with a dead area below the smaller
-// one. Each shows its own walk over its own part of the desktop; the input goes to the saver
-// under the pointer, and the end of one ends them all.
+// one, and a table of other layouts (two equal, three, one turned, one smaller than the screen,
+// overlapping, mirrored). Each monitor shows its own walk over its own part of the desktop; the
+// input goes to the saver under the pointer, and the end of one ends them all.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -22,14 +23,29 @@ using x11test::Outcome;
 using x11test::PollUntil;
 using x11test::Screenshot;
 
+using Monitor = x11test::XvfbServer::Monitor;
+
 constexpr char kPassword[] = "Geheim";
+
+// An X screen, the monitors declared on it, and the monitors that savers show on.
+struct Layout {
+  const char* name;
+  int width;
+  int height;
+  std::vector<Monitor> declared;
+  std::vector<Monitor> savers;
+};
+
+void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
+
+// Two unequal monitors, with a dead area below the smaller one.
 constexpr int kScreenWidth = 3200;
 constexpr int kScreenHeight = 1200;
-const std::vector<x11test::XvfbServer::Monitor> kMonitors = {{0, 0, 1920, 1200},
-                                                             {1920, 0, 1280, 1024}};
+const std::vector<Monitor> kMonitors = {{0, 0, 1920, 1200}, {1920, 0, 1280, 1024}};
+const Layout kUnequal = {"TwoUnequal", kScreenWidth, kScreenHeight, kMonitors, kMonitors};
 
 // The part of a screenshot.
-Screenshot Part(const Screenshot& shot, const x11test::XvfbServer::Monitor& m) {
+Screenshot Part(const Screenshot& shot, const Monitor& m) {
   Screenshot part{m.width, m.height, {}};
   for (int y = m.y; y < m.y + m.height; ++y) {
     for (int x = m.x; x < m.x + m.width; ++x) part.pixels.push_back(shot.At(x, y));
@@ -37,60 +53,96 @@ Screenshot Part(const Screenshot& shot, const x11test::XvfbServer::Monitor& m) {
   return part;
 }
 
-bool Inside(const x11test::TopWindow& w, const x11test::XvfbServer::Monitor& m) {
+bool Inside(const x11test::TopWindow& w, const Monitor& m) {
   return w.x >= m.x && w.y >= m.y && w.x + w.width <= m.x + m.width &&
          w.y + w.height <= m.y + m.height;
 }
 
-class MonitorsOnX : public x11test::ProgramOnX, public ::testing::WithParamInterface<bool> {
+// Pixels that are not black outside the monitors.
+int LitBetween(const Screenshot& shot, const std::vector<Monitor>& monitors) {
+  int lit = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool onOne = std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) {
+        return x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height;
+      });
+      lit += !onOne && shot.At(x, y) != 0;
+    }
+  }
+  return lit;
+}
+
+// The screen of a layout, painted with the desktop of the walk tests, its monitors declared.
+class OnMonitors : public x11test::ProgramOnX {
  protected:
+  virtual const Layout& layout() const = 0;
   std::vector<std::string> Screens() const override {
-    return {std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
+    return {std::to_string(layout().width) + "x" + std::to_string(layout().height) + "x24"};
   }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProgramOnX::SetUp());
     server().PaintRoot(walktest::Desktop);
-    server().DeclareMonitors(kMonitors);
-    Protect(GetParam(), kPassword);
+    server().DeclareMonitors(layout().declared);
   }
 
-  // Waits until every monitor shows its walk on its way, and checks each against the desktop of
-  // its own part; the dead area is black.
-  void ExpectAWalkOnEachMonitor() {
-    Screenshot shot;
-    ASSERT_TRUE(PollUntil([&] {
-      shot = server().Shoot();
-      return std::all_of(kMonitors.begin(), kMonitors.end(), [&](const auto& m) {
-        const auto edge = walktest::PictureEdge(Part(shot, m));
-        return edge && *edge >= 200 && *edge <= m.width - 60;
-      });
-    })) << Output(1);
-    for (const auto& m : kMonitors) {
-      const Screenshot part = Part(shot, m);
-      const int edge = *walktest::PictureEdge(part);
-      EXPECT_EQ(walktest::WalkProblems(
-                    part, edge, [&](int x, int y) { return walktest::Desktop(x + m.x, y + m.y); }),
-                "")
-          << "on the monitor at " << m.x << "," << m.y;
+  // A saver window over each monitor of the savers', and no other.
+  void ExpectASaverWindowOnEachMonitor() {
+    const auto shown = Shown(kSaverClass);
+    EXPECT_EQ(shown.size(), layout().savers.size());
+    for (const Monitor& m : layout().savers) {
+      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                              [&](const auto& w) {
+                                return w.x == m.x && w.y == m.y && w.width == m.width &&
+                                       w.height == m.height;
+                              }))
+          << "no saver window over the monitor at " << m.x << "," << m.y;
     }
-    EXPECT_EQ(walktest::NonBlack(shot, 1920, 1024, kScreenWidth, kScreenHeight), 0)
-        << "the dead area is not black";
+  }
+
+  // Waits until every monitor shows its walk on its way, right against the desktop of its own
+  // part, and black between them. (A screenshot may catch a saver between the two halves of a
+  // step: the last one's problems are reported.)
+  void ExpectAWalkOnEachMonitor() {
+    const std::vector<Monitor>& monitors = layout().savers;
+    std::string problems = "no walk on its way on every monitor";
+    const bool right = PollUntil([&] {
+      const Screenshot shot = server().Shoot();
+      std::string seen;
+      for (const auto& m : monitors) {
+        const Screenshot part = Part(shot, m);
+        const auto edge = walktest::PictureEdge(part);
+        if (!edge || *edge < 200 || *edge > m.width - 60) return false;
+        const std::string wrong = walktest::WalkProblems(
+            part, *edge, [&](int x, int y) { return walktest::Desktop(x + m.x, y + m.y); });
+        if (!wrong.empty()) {
+          seen +=
+              "on the monitor at " + std::to_string(m.x) + "," + std::to_string(m.y) + ": " + wrong;
+        }
+      }
+      if (const int lit = LitBetween(shot, monitors); lit > 0) {
+        seen += std::to_string(lit) + " pixels between the monitors are not black";
+      }
+      problems = seen;
+      return seen.empty();
+    });
+    EXPECT_TRUE(right) << problems << Output(1);
+  }
+};
+
+// The two unequal monitors, unprotected and protected.
+class MonitorsOnX : public OnMonitors, public ::testing::WithParamInterface<bool> {
+ protected:
+  const Layout& layout() const override { return kUnequal; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OnMonitors::SetUp());
+    Protect(GetParam(), kPassword);
   }
 };
 
 TEST_P(MonitorsOnX, EachMonitorShowsItsOwnWalkAndAKeyOnOneEndsThemAll) {
   auto saver = Start("/s");
   ASSERT_TRUE(WindowsShown(kSaverClass, 2)) << Output(1);
-  for (std::size_t i = 0; i < kMonitors.size(); ++i) {
-    const auto shown = Shown(kSaverClass);
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                            [&](const auto& w) {
-                              return w.x == kMonitors[i].x && w.y == kMonitors[i].y &&
-                                     w.width == kMonitors[i].width &&
-                                     w.height == kMonitors[i].height;
-                            }))
-        << "no saver window over monitor " << i;
-  }
+  ExpectASaverWindowOnEachMonitor();
   ASSERT_NO_FATAL_FAILURE(ExpectAWalkOnEachMonitor());
   // The pointer moves onto the right monitor: there the password dialog shows.
   // (A shift key, which types nothing into a dialog that the movement may have opened.)
@@ -135,9 +187,8 @@ TEST_P(MonitorsOnX, AnotherProgramsWindowBetweenTheMonitorsStaysBelowTheBlack) {
   ASSERT_TRUE(WindowsShown(kSaverClass, 2)) << Output(1);
   auto other = StartTool("xmessage", {"xmessage", "-geometry", "+2100+1060", "Nebenan"});
   ASSERT_TRUE(WindowsShown("Xmessage", 1));
-  EXPECT_TRUE(PollUntil([&] {
-    return walktest::NonBlack(server().Shoot(), 1920, 1024, kScreenWidth, kScreenHeight) == 0;
-  })) << "another program's window shows between the monitors";
+  EXPECT_TRUE(PollUntil([&] { return LitBetween(server().Shoot(), kMonitors) == 0; }))
+      << "another program's window shows between the monitors";
   ASSERT_TRUE(Keys({"x"}));
   if (GetParam()) {
     ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
@@ -222,10 +273,56 @@ TEST_P(MonitorsOnX, TheConfigurationDialogShowsOnThePointersMonitor) {
     const x11test::TopWindow shown = Shown(kDialogClass).front();
     EXPECT_TRUE(Inside(shown, m)) << "monitor " << i;
     places.emplace_back(shown.x - m.x, shown.y - m.y);
+    ASSERT_TRUE(PollUntil([&] { return server().Focus() == shown.id; })) << "monitor " << i;
     ASSERT_TRUE(Keys({"Escape"}));
     EXPECT_EQ(Outcome(dialog->Wait()), "exit status 1");
   }
   EXPECT_EQ(places[0], places[1]);
 }
+
+// Other layouts: a walk on each monitor that the savers show on, black between them, and a key
+// that ends them all.
+class Layouts : public OnMonitors, public ::testing::WithParamInterface<Layout> {
+ protected:
+  const Layout& layout() const override { return GetParam(); }
+};
+
+TEST_P(Layouts, AWalkOnEachMonitorAndBlackBetween) {
+  auto saver = Start("/s");
+  ASSERT_TRUE(WindowsShown(kSaverClass, GetParam().savers.size())) << Output(1);
+  ExpectASaverWindowOnEachMonitor();
+  ASSERT_NO_FATAL_FAILURE(ExpectAWalkOnEachMonitor());
+  ASSERT_TRUE(Keys({"x"}));
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, Layouts,
+    ::testing::Values(
+        Layout{"TwoEqual",
+               2560,
+               1024,
+               {{0, 0, 1280, 1024}, {1280, 0, 1280, 1024}},
+               {{0, 0, 1280, 1024}, {1280, 0, 1280, 1024}}},
+        Layout{"Three",
+               3840,
+               1024,
+               {{0, 0, 1280, 1024}, {1280, 0, 1280, 1024}, {2560, 0, 1280, 1024}},
+               {{0, 0, 1280, 1024}, {1280, 0, 1280, 1024}, {2560, 0, 1280, 1024}}},
+        Layout{"OneTurned",
+               3120,
+               1920,
+               {{0, 0, 1200, 1920}, {1200, 0, 1920, 1200}},
+               {{0, 0, 1200, 1920}, {1200, 0, 1920, 1200}}},
+        Layout{
+            "OneSmallerThanTheScreen", 2000, 1200, {{0, 100, 1600, 1000}}, {{0, 100, 1600, 1000}}},
+        Layout{"Overlapping",
+               2400,
+               1200,
+               {{0, 0, 1400, 1200}, {1000, 0, 1400, 1000}},
+               {{0, 0, 2400, 1200}}},
+        Layout{
+            "Mirrored", 1280, 1024, {{0, 0, 1280, 1024}, {0, 0, 1024, 768}}, {{0, 0, 1280, 1024}}}),
+    [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
 }  // namespace

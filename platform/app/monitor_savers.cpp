@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "base/exit_status.h"
 
@@ -26,12 +25,8 @@ int StatusOf(int waited) {
 
 // Ends the savers that are still running, and waits for them.
 void EndAll(const std::vector<pid_t>& children) {
-  for (pid_t child : children) {
-    if (child > 0) kill(child, SIGTERM);
-  }
-  for (pid_t child : children) {
-    if (child > 0) waitpid(child, nullptr, 0);
-  }
+  for (pid_t child : children) kill(child, SIGTERM);
+  for (pid_t child : children) waitpid(child, nullptr, 0);
 }
 
 // One unguarded saver on each monitor, until one of them ends.
@@ -44,7 +39,8 @@ int RunOnMonitors(const display::OpenRequest& request, const std::vector<Rect>& 
   // The black's connection, then a process descriptor for each saver.
   std::vector<pollfd> watched = {{between != nullptr ? between->ConnectionFd() : -1, POLLIN, 0}};
   std::fflush(nullptr);
-  for (const display::OpenRequest& seat : MonitorRequests(request, monitors, runner, false)) {
+  const std::vector<display::OpenRequest> seats = MonitorRequests(request, monitors, runner, false);
+  for (const display::OpenRequest& seat : seats) {
     const pid_t child = fork();
     if (child == 0) {
       // Should the runner be killed, its savers go with it.
@@ -52,10 +48,16 @@ int RunOnMonitors(const display::OpenRequest& request, const std::vector<Rect>& 
       if (getppid() != runner) std::_Exit(0);
       std::exit(program(seat, nullptr, Instances::Held));
     }
-    children.push_back(child);
-    if (child > 0) {
-      watched.push_back({static_cast<int>(syscall(SYS_pidfd_open, child, 0)), POLLIN, 0});
+    if (child < 0) {
+      // No process for another saver: the one of the first monitor runs here, alone.
+      EndAll(children);
+      for (const pollfd& fd : watched) {
+        if (&fd != &watched.front() && fd.fd >= 0) close(fd.fd);
+      }
+      return program(seats.front(), nullptr, Instances::Held);
     }
+    children.push_back(child);
+    watched.push_back({static_cast<int>(syscall(SYS_pidfd_open, child, 0)), POLLIN, 0});
   }
   // Without process descriptors, the savers' ends are looked for every few milliseconds.
   const bool described =

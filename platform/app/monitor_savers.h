@@ -1,7 +1,7 @@
 // One saver on each monitor. Each runs in a child process of its own with its monitor as its
 // screen, as xscreensaver runs one hack on each monitor; the process that starts them (the
-// runner) holds the instance lock for them all and covers the screen black beneath them, so
-// that what lies between the monitors is black. Unguarded, the saver on the first monitor takes
+// runner) holds the instance lock for them all and keeps what lies between the monitors black
+// (display::CoverBetween). Unguarded, the saver on the first monitor takes
 // the keyboard and the pointer, as a lone saver does, and so gets every key and movement; when
 // one saver ends, the runner ends the others and ends with its status. A protected saver's
 // guardian runs them its own way (guardian.h).

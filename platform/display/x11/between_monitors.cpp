@@ -24,10 +24,12 @@ BetweenMonitors::BetweenMonitors(std::unique_ptr<XConnection> connection, const 
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, connection_->screen());
     attributes.override_redirect = True;
+    // The pointer is hidden there as it is over the savers.
+    attributes.cursor = connection_->invisibleCursor();
     const Window window = XCreateWindow(
         display, connection_->root(), part.left, part.top, static_cast<unsigned>(part.Width()),
         static_cast<unsigned>(part.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWBackPixel | CWOverrideRedirect, &attributes);
+        CWBackPixel | CWOverrideRedirect | CWCursor, &attributes);
     MarkRun(display, window, getpid());
     XMapRaised(display, window);
     windows_.push_back(window);
