@@ -164,6 +164,21 @@ TEST_P(MonitorsOnX, EachMonitorShowsItsOwnWalkAndAKeyOnOneEndsThemAll) {
   EXPECT_TRUE(Shown(kSaverClass).empty());
 }
 
+// A movement of the pointer over the second monitor alone, no key: it is a movement for the
+// saver that holds the pointer too, wherever its monitor is.
+TEST_P(MonitorsOnX, AMovementOverTheOtherMonitorAloneEndsThemAll) {
+  auto saver = Start("/s");
+  ASSERT_TRUE(WindowsShown(kSaverClass, 2)) << Output(1);
+  ASSERT_NO_FATAL_FAILURE(ExpectAWalkOnEachMonitor());
+  for (const char* y : {"500", "700", "600"}) ASSERT_TRUE(Xdotool({"mousemove", "2500", y}));
+  if (GetParam()) {
+    ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
+    ASSERT_TRUE(Type(kPassword));
+    ASSERT_TRUE(Keys({"Return"}));
+  }
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+}
+
 TEST_P(MonitorsOnX, WithoutMonitorsOneSaverHasTheWholeScreen) {
   server().ForgetMonitors();
   auto saver = Start("/s");
