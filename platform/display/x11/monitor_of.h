@@ -1,4 +1,4 @@
-// The monitor that a window sits on, among those that RandR lists for the window's X screen.
+// The monitor that a window sits on, among those of the window's X screen.
 #pragma once
 
 #include "base/region.h"
@@ -7,9 +7,9 @@
 
 namespace platform::display::x11 {
 
-// The monitor, in root coordinates, that holds the middle of the connection's target window (of
-// monitors that overlap there, the smallest); the whole X screen where the server lists no
-// monitors (RandR before 1.5) or none holds it.
+// The monitor, in root coordinates, that holds the middle of the connection's target window, as
+// ReadMonitors lists them; the first one when none holds it, and the whole X screen where the
+// server lists no monitors.
 Rect MonitorOf(XConnection& connection);
 
 }  // namespace platform::display::x11
