@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 
+#include "display/x11/window_property.h"
+
 namespace platform::display::x11 {
 namespace {
 
@@ -15,17 +17,8 @@ void MarkRun(::Display* display, Window window, long runner) {
 }
 
 bool OfRun(::Display* display, Window window, long runner) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const bool read = XGetWindowProperty(display, window, RunAtom(display), 0, 1, False, XA_CARDINAL,
-                                       &type, &format, &count, &after, &data) == Success;
-  const bool marked = read && type == XA_CARDINAL && format == 32 && count == 1 &&
-                      *reinterpret_cast<const long*>(data) == runner;
-  if (data != nullptr) XFree(data);
-  return marked;
+  return PropertyValue(display, window, RunAtom(display), XA_CARDINAL) ==
+         static_cast<unsigned long>(runner);
 }
 
 }  // namespace platform::display::x11

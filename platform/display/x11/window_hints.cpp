@@ -2,7 +2,10 @@
 
 #include <X11/Xatom.h>
 
+#include <optional>
 #include <vector>
+
+#include "display/x11/window_property.h"
 
 namespace platform::display::x11 {
 namespace {
@@ -22,23 +25,6 @@ void SetIcon(::Display* display, Window window, Atom name, const ProgramIcon& ic
   XChangeProperty(display, window, name, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(data.data()),
                   static_cast<int>(data.size()));
-}
-
-// The window named by the property `name` of `window`, None without one.
-Window WindowProperty(::Display* display, Window window, Atom name) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  Window value = None;
-  if (XGetWindowProperty(display, window, name, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                         &after, &data) == Success &&
-      type == XA_WINDOW && format == 32 && count == 1) {
-    value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
-  }
-  if (data != nullptr) XFree(data);
-  return value;
 }
 
 bool HasProperty(::Display* display, Window window, Atom name) {
@@ -68,8 +54,8 @@ bool ManagerIgnoresDecorationHints(const XConnection& connection) {
   // says so on the root. An atom that nobody made is on no window.
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check != None) {
-    const Window support = WindowProperty(display, root, check);
-    if (support != None && WindowProperty(display, support, check) == support) return false;
+    const std::optional<unsigned long> support = PropertyValue(display, root, check, XA_WINDOW);
+    if (support && PropertyValue(display, *support, check, XA_WINDOW) == support) return false;
   }
   const Atom motif = XInternAtom(display, "_MOTIF_WM_INFO", True);
   return motif == None || !HasProperty(display, root, motif);
