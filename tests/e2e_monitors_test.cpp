@@ -137,6 +137,18 @@ class MonitorsOnX : public OnMonitors, public ::testing::WithParamInterface<bool
     ASSERT_NO_FATAL_FAILURE(OnMonitors::SetUp());
     Protect(GetParam(), kPassword);
   }
+
+  // A key ends the savers; with protection it opens the password dialog, and the password ends
+  // them.
+  void EndWithAKey(x11test::ChildProcess& saver) {
+    ASSERT_TRUE(Keys({"x"}));
+    if (GetParam()) {
+      ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
+      ASSERT_TRUE(Type(kPassword));
+      ASSERT_TRUE(Keys({"Return"}));
+    }
+    EXPECT_EQ(Outcome(saver.Wait()), "exit status 0") << Output(1);
+  }
 };
 
 TEST_P(MonitorsOnX, EachMonitorShowsItsOwnWalkAndAKeyOnOneEndsThemAll) {
@@ -187,13 +199,7 @@ TEST_P(MonitorsOnX, WithoutMonitorsOneSaverHasTheWholeScreen) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].width, kScreenWidth);
   EXPECT_EQ(shown[0].height, kScreenHeight);
-  ASSERT_TRUE(Keys({"x"}));
-  if (GetParam()) {
-    ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
-    ASSERT_TRUE(Type(kPassword));
-    ASSERT_TRUE(Keys({"Return"}));
-  }
-  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+  EndWithAKey(*saver);
 }
 
 // Another program's window that comes up between the monitors is put back below the black.
@@ -204,13 +210,7 @@ TEST_P(MonitorsOnX, AnotherProgramsWindowBetweenTheMonitorsStaysBelowTheBlack) {
   ASSERT_TRUE(WindowsShown("Xmessage", 1));
   EXPECT_TRUE(PollUntil([&] { return LitBetween(server().Shoot(), kMonitors) == 0; }))
       << "another program's window shows between the monitors";
-  ASSERT_TRUE(Keys({"x"}));
-  if (GetParam()) {
-    ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
-    ASSERT_TRUE(Type(kPassword));
-    ASSERT_TRUE(Keys({"Return"}));
-  }
-  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+  EndWithAKey(*saver);
 }
 
 // The monitors change while the savers run: the declared ones are gone, and the server tells of a
@@ -227,13 +227,7 @@ TEST_P(MonitorsOnX, SaversStartAgainWhenTheMonitorsChange) {
     return shown.size() == 1 && shown[0].width == kScreenWidth;
   })) << Output(1);
   EXPECT_TRUE(saver->Running());
-  ASSERT_TRUE(Keys({"x"}));
-  if (GetParam()) {
-    ASSERT_TRUE(DialogsShown(1)) << "no password dialog";
-    ASSERT_TRUE(Type(kPassword));
-    ASSERT_TRUE(Keys({"Return"}));
-  }
-  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+  EndWithAKey(*saver);
 }
 
 INSTANTIATE_TEST_SUITE_P(Protection, MonitorsOnX, ::testing::Values(false, true),
