@@ -8,9 +8,10 @@
 
 namespace platform::display::wayland {
 
-WaylandBackend::WaylandBackend(std::unique_ptr<Connection> connection, Picture picture)
+WaylandBackend::WaylandBackend(std::unique_ptr<Connection> connection, Picture picture, int scale)
     : connection_(std::move(connection)),
       picture_(std::move(picture)),
+      scale_(std::max(scale, 1)),
       framebuffer_(picture_.pixels.size()),
       input_(*connection_, [this](wl_surface* surface) { return PlaceOf(surface); }),
       start_(Clock::now()) {

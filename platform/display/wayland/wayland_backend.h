@@ -20,12 +20,15 @@ namespace platform::display::wayland {
 
 class WaylandBackend final : public Display {
  public:
-  // `picture` is what the first output showed before the program.
-  WaylandBackend(std::unique_ptr<Connection> connection, Picture picture);
+  // `picture` is what the first output showed before the program, at its scale `scale`.
+  WaylandBackend(std::unique_ptr<Connection> connection, Picture picture, int scale);
   ~WaylandBackend() override;
 
   int Width() const override { return picture_.width; }
   int Height() const override { return picture_.height; }
+  // The output's scale at the start: the program's pixels are that many of the output's, as
+  // large as the compositor makes everything else there.
+  std::optional<int> SettingsScale() const override { return scale_; }
   std::uint32_t* Framebuffer() override { return framebuffer_.data(); }
   void CaptureScreen(std::uint32_t* pixels) override;
   void Present(const std::uint32_t* pixels, const Rect& changed) override;
@@ -64,6 +67,7 @@ class WaylandBackend final : public Display {
 
   std::unique_ptr<Connection> connection_;
   Picture picture_;
+  int scale_;
   std::vector<std::uint32_t> framebuffer_;
   SeatInput input_;
   std::unique_ptr<InputLock> lock_;

@@ -63,7 +63,9 @@ std::unique_ptr<Display> OpenWaylandSaver(std::string& error) {
   }
   std::optional<wayland::Picture> picture = wayland::CaptureOutput(*connection, first, error);
   if (!picture) return nullptr;
-  return std::make_unique<wayland::WaylandBackend>(std::move(connection), std::move(*picture));
+  const int scale = first.scale;
+  return std::make_unique<wayland::WaylandBackend>(std::move(connection), std::move(*picture),
+                                                   scale);
 }
 
 }  // namespace platform::display
