@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -122,6 +123,53 @@ class SaverOnWayland : public ::testing::Test {
     return reached;
   }
 
+  // Adds an output, the next HEADLESS-N, and waits until it shows the desktop, when nothing
+  // covers it; its name.
+  std::string AddOutput(bool covered = false) {
+    const std::string name = "HEADLESS-" + std::to_string(++outputs_);
+    EXPECT_TRUE(sway_->Command("create_output"));
+    EXPECT_TRUE(covered || PollUntil([&] {
+                  const std::optional<Screenshot> shot = sway_->Shoot(name);
+                  return shot && WalkProblems(*shot, 0, walktest::Desktop).empty();
+                }))
+        << name << " shows no desktop";
+    return name;
+  }
+
+  // What of the screenshot right of `edge` is not `picture`'s first columns; empty when all is.
+  static std::string WalkProblems(const Screenshot& shot, int edge,
+                                  const std::function<std::uint32_t(int, int)>& picture) {
+    int wrong = 0;
+    for (int y = 0; y < shot.height; ++y) {
+      for (int x = edge; x < shot.width; ++x) wrong += shot.At(x, y) != picture(x - edge, y);
+    }
+    return wrong == 0 ? std::string() : std::to_string(wrong) + " pixels are not the desktop's";
+  }
+
+  // Waits until each of the outputs shows the walk drawn right over its desktop; over whatever
+  // picture the last one had when it was taken, when `lastNew`: it has just come.
+  void EachShowsAWalk(const std::vector<std::string>& outputs, bool lastNew = false) {
+    for (const std::string& output : outputs) {
+      std::optional<Screenshot> shot;
+      std::string problems;
+      const bool right = PollUntil([&] {
+        shot = WalkShown(output);
+        if (!shot) {
+          problems = "no walk";
+          return false;
+        }
+        const int edge = *walktest::PictureEdge(*shot);
+        const auto taken = [&](int x, int y) { return shot->At(edge + x, y); };
+        const bool any = lastNew && output == outputs.back();
+        problems =
+            any ? walktest::WalkProblems(*shot, edge, taken) : walktest::WalkProblems(*shot, edge);
+        return problems.empty();
+      });
+      if (!right && shot) SaveForInspection(*shot);
+      EXPECT_TRUE(right) << output << ": " << problems << Output(started_);
+    }
+  }
+
   void SaveForInspection(const Screenshot& shot) {
     std::string name = std::string("e2e_wayland_") +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
@@ -134,6 +182,7 @@ class SaverOnWayland : public ::testing::Test {
   std::unique_ptr<waylandtest::HeadlessSway> sway_;
   std::filesystem::path windir_;
   int started_ = 0;
+  int outputs_ = 1;
 };
 
 // The recorder's frames over the same picture: the one whose picture edge stands where the
@@ -197,22 +246,31 @@ TEST_F(SaverOnWayland, ThePointerEndsAnUnprotectedSaver) {
   }
 }
 
-// With a second output, the walk stays on the first one and the second one is covered black,
-// also one that comes while the saver runs.
-TEST_F(SaverOnWayland, TheWalkIsOnTheFirstOutputAndTheOthersAreBlack) {
-  ASSERT_TRUE(sway_->Command("create_output"));
-  auto saver = Start("/s");
-  ASSERT_TRUE(WalkShown("HEADLESS-1")) << Output(1);
-  ASSERT_TRUE(sway_->Command("create_output"));
-  for (const char* other : {"HEADLESS-2", "HEADLESS-3"}) {
-    EXPECT_TRUE(PollUntil([&] {
-      const std::optional<Screenshot> shot = sway_->Shoot(other);
-      return shot && walktest::NonBlack(*shot, 0, 0, shot->width, shot->height) == 0;
-    })) << other
-        << " is not black";
+// On several outputs each shows a walk of its own over its own desktop, with its own prompt;
+// outputs that come while they run have the walks start again, one on each; a key (which the
+// first output's saver takes) or a movement of the pointer over the second output ends them all.
+TEST_F(SaverOnWayland, EachOutputShowsAWalkOfItsOwn) {
+  AddOutput();
+  for (const bool key : {false, true}) {
+    auto saver = Start("/s");
+    std::vector<std::string> outputs = {"HEADLESS-1", "HEADLESS-2"};
+    if (key) {
+      EachShowsAWalk(outputs);
+      outputs.push_back(AddOutput(true));
+    }
+    EachShowsAWalk(outputs, key);
+    if (key) {
+      ASSERT_TRUE(sway_->Type("x"));
+    } else {
+      ASSERT_TRUE(sway_->Command("seat seat0 cursor set " + std::to_string(kWidth + 100) + " 100"));
+      // The first movement over it is where its saver sees the pointer first.
+      PollUntil([&] {
+        sway_->MovePointer();
+        return !saver->Running();
+      });
+    }
+    EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << (key ? "key" : "pointer");
   }
-  ASSERT_TRUE(sway_->Type("x"));
-  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
 }
 
 TEST_F(SaverOnWayland, AKeyEndsAnUnprotectedSaver) {

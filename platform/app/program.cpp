@@ -173,7 +173,11 @@ int Main(int argc, char** argv, WinMainProc winMain, ScrambleProc scramble) {
                                    Instances instances) {
       return RunOnDisplay(request, options, winMain, link, instances, protectedSaver);
     };
-    if (protectedSaver) return RunGuarded(Request(options), saver, CheckWith(scramble));
+    if (protectedSaver) {
+      display::OpenRequest request = Request(options);
+      request.protectedSaver = true;
+      return RunGuarded(request, saver, CheckWith(scramble));
+    }
     return RunUnguarded(Request(options), saver);
   }
   return RunOnDisplay(Request(options), options, winMain, nullptr, Instances::One, false);
