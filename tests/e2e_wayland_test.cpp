@@ -273,6 +273,28 @@ TEST_F(SaverOnWayland, EachOutputShowsAWalkOfItsOwn) {
   }
 }
 
+// A protected saver is one process, which takes all input: the walk on the first output, the
+// others black, also one that comes while it runs; the password ends it.
+TEST_F(SaverOnWayland, AProtectedSaverShowsTheWalkOnTheFirstOutputAndTheOthersBlack) {
+  AddOutput();
+  Protect(windir_);
+  auto saver = Start("/s");
+  ASSERT_TRUE(WalkShown("HEADLESS-1")) << Output(1);
+  const std::string added = AddOutput(true);
+  for (const std::string& other : {std::string("HEADLESS-2"), added}) {
+    EXPECT_TRUE(PollUntil([&] {
+      const std::optional<Screenshot> shot = sway_->Shoot(other);
+      return shot && walktest::NonBlack(*shot, 0, 0, shot->width, shot->height) == 0;
+    })) << other
+        << " is not black";
+  }
+  ASSERT_TRUE(sway_->Type("x"));
+  ASSERT_TRUE(DialogShown()) << "no password dialog";
+  ASSERT_TRUE(sway_->Type("Geheim"));
+  ASSERT_TRUE(sway_->Key("Return"));
+  EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
+}
+
 TEST_F(SaverOnWayland, AKeyEndsAnUnprotectedSaver) {
   auto saver = Start("/s");
   ASSERT_TRUE(WalkShown()) << Output(1);

@@ -115,10 +115,14 @@ void WaylandBackend::GetCursorPos(int& x, int& y) {
 
 SurfacePlace WaylandBackend::PlaceOf(wl_surface* surface) const {
   if (surfaces_.empty()) return {};
-  const Output& first = surfaces_.front()->output();
+  // Another output stands beside the screen's as far as it does in the compositor's space, in
+  // the screen's pixels: a click there is never one on the screen.
+  const Rect first = surfaces_.front()->output().Area();
+  const int scale = surfaces_.front()->scale();
   for (const auto& s : surfaces_) {
     if (s->surface() == surface) {
-      return {s->output().x - first.x, s->output().y - first.y, s->scale()};
+      const Rect area = s->output().Area();
+      return {(area.left - first.left) * scale, (area.top - first.top) * scale, s->scale()};
     }
   }
   return {};
