@@ -1,4 +1,5 @@
-// The scale from its sources: --scale over GDK_SCALE over the desktop's Xft.dpi, and what each
+// The scale from its sources: --scale over GDK_SCALE over the display's own scale (a Wayland
+// output's) over the desktop's Xft.dpi, and what each
 // does with a value that is no scale; and --scale among the options.
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 using platform::app::ChooseScale;
 using platform::app::ScaleSources;
 
-TEST(DisplayScale, ComesFromTheOptionThenGdkScaleThenTheDesktopsDpi) {
+TEST(DisplayScale, ComesFromTheOptionThenGdkScaleThenTheDisplayThenTheDesktopsDpi) {
   struct Case {
     std::optional<int> option;
     std::optional<std::string> gdkScale;
@@ -23,6 +24,7 @@ TEST(DisplayScale, ComesFromTheOptionThenGdkScaleThenTheDesktopsDpi) {
     int scale;
     bool error;
     bool warning;
+    std::optional<int> displayScale = std::nullopt;
   };
   const std::vector<Case> cases = {
       {std::nullopt, std::nullopt, "", 1, false, false},  // nothing set
@@ -48,17 +50,27 @@ TEST(DisplayScale, ComesFromTheOptionThenGdkScaleThenTheDesktopsDpi) {
       {std::nullopt, std::string("5"), "", 1, true, false},
       {std::nullopt, std::string("abc"), "192", 1, true, false},
       {std::nullopt, std::string("1.5"), "", 1, true, false},
-      {3, std::string("2"), "192", 3, false, false},    // --scale over both
-      {1, std::string("abc"), "big", 1, false, false},  // and the others are not read
+      {3, std::string("2"), "192", 3, false, false},         // --scale over both
+      {1, std::string("abc"), "big", 1, false, false},       // and the others are not read
+      {std::nullopt, std::nullopt, "", 2, false, false, 2},  // the display's own scale
+      {std::nullopt, std::nullopt, "", 1, false, false, 1},
+      {std::nullopt, std::nullopt, "96", 3, false, false, 3},  // over the dots per inch
+      {std::nullopt, std::nullopt, "big", 2, false, false, 2},
+      {std::nullopt, std::nullopt, "", 4, false, false, 6},      // more than 4 is 4
+      {std::nullopt, std::string("1"), "", 1, false, false, 2},  // GDK_SCALE over it
+      {1, std::nullopt, "", 1, false, false, 2},                 // and --scale
   };
   for (const Case& c : cases) {
     ScaleSources sources;
     sources.option = c.option;
     sources.gdkScale = c.gdkScale;
     sources.dpi = c.dpi;
+    sources.displayScale = c.displayScale;
     const auto choice = ChooseScale(sources);
     const std::string what = "option " + (c.option ? std::to_string(*c.option) : "-") +
-                             ", GDK_SCALE " + c.gdkScale.value_or("-") + ", dpi " + c.dpi;
+                             ", GDK_SCALE " + c.gdkScale.value_or("-") + ", dpi " + c.dpi +
+                             ", display " +
+                             (c.displayScale ? std::to_string(*c.displayScale) : "-");
     EXPECT_EQ(choice.scale, c.scale) << what;
     EXPECT_EQ(!choice.error.empty(), c.error) << what << ": " << choice.error;
     EXPECT_EQ(!choice.warning.empty(), c.warning) << what << ": " << choice.warning;

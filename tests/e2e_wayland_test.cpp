@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,13 +84,13 @@ class SaverOnWayland : public ::testing::Test {
 
   // Waits until the saver's picture has come in by 60 columns or more on the output (by default
   // the only one); the screenshot.
-  std::optional<Screenshot> WalkShown(const std::string& output = "") {
+  std::optional<Screenshot> WalkShown(const std::string& output = "", int scale = 1) {
     std::optional<Screenshot> shot;
     const bool shown = PollUntil([&] {
       shot = sway_->Shoot(output);
       if (!shot) return false;
-      const std::optional<int> edge = walktest::PictureEdge(*shot);
-      return edge && *edge > 0 && *edge <= kWidth - 60;
+      const std::optional<int> edge = walktest::PictureEdge(*shot, scale);
+      return edge && *edge > 0 && *edge <= shot->width - 60;
     });
     return shown ? shot : std::nullopt;
   }
@@ -121,10 +123,57 @@ class SaverOnWayland : public ::testing::Test {
     return reached;
   }
 
+  // Adds an output, the next HEADLESS-N, and waits until it shows the desktop, when nothing
+  // covers it; its name.
+  std::string AddOutput(bool covered = false) {
+    const std::string name = "HEADLESS-" + std::to_string(++outputs_);
+    EXPECT_TRUE(sway_->Command("create_output"));
+    EXPECT_TRUE(covered || PollUntil([&] {
+                  const std::optional<Screenshot> shot = sway_->Shoot(name);
+                  return shot && WalkProblems(*shot, 0, walktest::Desktop).empty();
+                }))
+        << name << " shows no desktop";
+    return name;
+  }
+
+  // What of the screenshot right of `edge` is not `picture`'s first columns; empty when all is.
+  static std::string WalkProblems(const Screenshot& shot, int edge,
+                                  const std::function<std::uint32_t(int, int)>& picture) {
+    int wrong = 0;
+    for (int y = 0; y < shot.height; ++y) {
+      for (int x = edge; x < shot.width; ++x) wrong += shot.At(x, y) != picture(x - edge, y);
+    }
+    return wrong == 0 ? std::string() : std::to_string(wrong) + " pixels are not the desktop's";
+  }
+
+  // Waits until each of the outputs shows the walk drawn right over its desktop; over whatever
+  // picture the last one had when it was taken, when `lastNew`: it has just come.
+  void EachShowsAWalk(const std::vector<std::string>& outputs, bool lastNew = false) {
+    for (const std::string& output : outputs) {
+      std::optional<Screenshot> shot;
+      std::string problems;
+      const bool right = PollUntil([&] {
+        shot = WalkShown(output);
+        if (!shot) {
+          problems = "no walk";
+          return false;
+        }
+        const int edge = *walktest::PictureEdge(*shot);
+        const auto taken = [&](int x, int y) { return shot->At(edge + x, y); };
+        const bool any = lastNew && output == outputs.back();
+        problems =
+            any ? walktest::WalkProblems(*shot, edge, taken) : walktest::WalkProblems(*shot, edge);
+        return problems.empty();
+      });
+      if (!right && shot) SaveForInspection(*shot);
+      EXPECT_TRUE(right) << output << ": " << problems << Output(started_);
+    }
+  }
+
   void SaveForInspection(const Screenshot& shot) {
-    const std::string name = std::string("e2e_wayland_") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                             ".png";
+    std::string name = std::string("e2e_wayland_") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+    std::replace(name.begin(), name.end(), '/', '_');
     platform::app::WritePng(name, shot.width, shot.height, shot.pixels.data());
     ADD_FAILURE() << "the screen is in " << std::filesystem::absolute(name);
   }
@@ -133,6 +182,7 @@ class SaverOnWayland : public ::testing::Test {
   std::unique_ptr<waylandtest::HeadlessSway> sway_;
   std::filesystem::path windir_;
   int started_ = 0;
+  int outputs_ = 1;
 };
 
 // The recorder's frames over the same picture: the one whose picture edge stands where the
@@ -196,14 +246,42 @@ TEST_F(SaverOnWayland, ThePointerEndsAnUnprotectedSaver) {
   }
 }
 
-// With a second output, the walk stays on the first one and the second one is covered black,
-// also one that comes while the saver runs.
-TEST_F(SaverOnWayland, TheWalkIsOnTheFirstOutputAndTheOthersAreBlack) {
-  ASSERT_TRUE(sway_->Command("create_output"));
+// On several outputs each shows a walk of its own over its own desktop, with its own prompt;
+// outputs that come while they run have the walks start again, one on each; a key (which the
+// first output's saver takes) or a movement of the pointer over the second output ends them all.
+TEST_F(SaverOnWayland, EachOutputShowsAWalkOfItsOwn) {
+  AddOutput();
+  for (const bool key : {false, true}) {
+    auto saver = Start("/s");
+    std::vector<std::string> outputs = {"HEADLESS-1", "HEADLESS-2"};
+    if (key) {
+      EachShowsAWalk(outputs);
+      outputs.push_back(AddOutput(true));
+    }
+    EachShowsAWalk(outputs, key);
+    if (key) {
+      ASSERT_TRUE(sway_->Type("x"));
+    } else {
+      ASSERT_TRUE(sway_->Command("seat seat0 cursor set " + std::to_string(kWidth + 100) + " 100"));
+      // The first movement over it is where its saver sees the pointer first.
+      PollUntil([&] {
+        sway_->MovePointer();
+        return !saver->Running();
+      });
+    }
+    EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << (key ? "key" : "pointer");
+  }
+}
+
+// A protected saver is one process, which takes all input: the walk on the first output, the
+// others black, also one that comes while it runs; the password ends it.
+TEST_F(SaverOnWayland, AProtectedSaverShowsTheWalkOnTheFirstOutputAndTheOthersBlack) {
+  AddOutput();
+  Protect(windir_);
   auto saver = Start("/s");
   ASSERT_TRUE(WalkShown("HEADLESS-1")) << Output(1);
-  ASSERT_TRUE(sway_->Command("create_output"));
-  for (const char* other : {"HEADLESS-2", "HEADLESS-3"}) {
+  const std::string added = AddOutput(true);
+  for (const std::string& other : {std::string("HEADLESS-2"), added}) {
     EXPECT_TRUE(PollUntil([&] {
       const std::optional<Screenshot> shot = sway_->Shoot(other);
       return shot && walktest::NonBlack(*shot, 0, 0, shot->width, shot->height) == 0;
@@ -211,6 +289,9 @@ TEST_F(SaverOnWayland, TheWalkIsOnTheFirstOutputAndTheOthersAreBlack) {
         << " is not black";
   }
   ASSERT_TRUE(sway_->Type("x"));
+  ASSERT_TRUE(DialogShown()) << "no password dialog";
+  ASSERT_TRUE(sway_->Type("Geheim"));
+  ASSERT_TRUE(sway_->Key("Return"));
   EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
 }
 
@@ -408,17 +489,31 @@ TEST_F(SaverOnWayland, ACompositorThatGoesAwayEndsTheSaver) {
       << Output(1);
 }
 
-// An output scaled or turned before the saver starts or while it runs: at a whole scale the
-// walk is drawn one to one (a buffer of the output's scale); where the screen's pixels cannot be
-// the output's, the saver says so and ends with status 3, and a protected one, which has locked,
-// goes on and still ends only with the password.
+// An output scaled or turned before the saver starts or while it runs: an output of a whole
+// scale N at the start is a screen whose every pixel is N x N of the output's, over the
+// desktop's own pixels, unless GDK_SCALE says otherwise; one scaled while the saver runs keeps
+// the scale of the start, drawn in a buffer of the output's scale. Where the screen's pixels
+// cannot be the output's, the saver says so and ends with status 3, and a protected one, which
+// has locked, goes on and still ends only with the password.
 struct OutputChange {
   const char* name;
   const char* command;  // for the output
   bool whileRunning;
   bool protect;
   const char* message;  // what the saver says; nullptr: the walk is drawn right
+  int scale = 1;        // how many of the output's pixels the man's and the prompt's are
+  const char* environment = "";
 };
+
+// The pixels left of the picture (the prompt, the man and black) that differ from the top left
+// pixel of their block of n x n.
+int OffBlocks(const Screenshot& shot, int edge, int n) {
+  int off = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < edge; ++x) off += shot.At(x, y) != shot.At(x - x % n, y - y % n);
+  }
+  return off;
+}
 
 void PrintTo(const OutputChange& c, std::ostream* out) { *out << c.name; }
 
@@ -431,18 +526,33 @@ TEST_P(OddOutput, IsDrawnOneToOneOrRefusedWithStatus3) {
   if (!c.whileRunning) {
     ASSERT_TRUE(sway_->Command(change));
   }
-  auto saver = Start("/s");
+  std::vector<std::string> environment = {"QUARBEL_WINDIR=" + windir_.string()};
+  if (*c.environment) environment.push_back(c.environment);
+  auto saver = sway_->Start({QUARBEL_BINARY, "/s"}, environment, output_.path() / "quarbel-1.txt");
+  started_ = 1;
   if (c.whileRunning) {
     ASSERT_TRUE(WalkShown()) << Output(1);
     ASSERT_TRUE(sway_->Command(change));
   }
   if (c.message == nullptr) {
     // The walk goes on from where it stands, over the picture as it was.
-    ASSERT_TRUE(PollUntil([&] {
-      const std::optional<Screenshot> shot = WalkShown();
-      return shot && walktest::WalkProblems(*shot, *walktest::PictureEdge(*shot)).empty();
-    })) << "the walk is not drawn one to one: "
-        << Output(1);
+    std::optional<Screenshot> shot;
+    std::string problems;
+    const bool right = PollUntil([&] {
+      shot = WalkShown("", c.scale);
+      problems = shot ? walktest::WalkProblems(*shot, *walktest::PictureEdge(*shot, c.scale),
+                                               walktest::Desktop, c.scale)
+                      : "no walk";
+      return problems.empty();
+    });
+    if (!right && shot) SaveForInspection(*shot);
+    ASSERT_TRUE(right) << problems << Output(1);
+    const int edge = *walktest::PictureEdge(*shot, c.scale);
+    EXPECT_EQ(OffBlocks(*shot, edge, c.scale), 0) << "not in blocks of " << c.scale;
+    if (c.scale == 1) {
+      EXPECT_GT(OffBlocks(*shot, edge, 2), 0) << "in blocks of 2";
+    }
+    if (HasFailure()) SaveForInspection(*shot);
     ASSERT_TRUE(sway_->Type("x"));
     EXPECT_EQ(Outcome(saver->Wait()), "exit status 0") << Output(1);
     return;
@@ -466,7 +576,8 @@ TEST_P(OddOutput, IsDrawnOneToOneOrRefusedWithStatus3) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OddOutput,
     ::testing::Values(
-        OutputChange{"Scale2", "scale 2", false, false, nullptr},
+        OutputChange{"Scale2", "scale 2", false, false, nullptr, 2},
+        OutputChange{"Scale2WithGdkScale1", "scale 2", false, false, nullptr, 1, "GDK_SCALE=1"},
         OutputChange{"Scale2WhileRunning", "scale 2", true, false, nullptr},
         OutputChange{"Scale1_5", "scale 1.5", false, false, "(a scale of 1.5)"},
         OutputChange{"Scale1_5WhileRunning", "scale 1.5", true, false, "(a scale of 1.5)"},

@@ -46,7 +46,7 @@ HeadlessSway::HeadlessSway(int width, int height, const std::filesystem::path& d
   const std::filesystem::path picture = home_.path() / "desktop.png";
   std::filesystem::copy_file(desktop, picture);
   std::ofstream(home_.path() / "config") << "xwayland disable\n"
-                                         << "output HEADLESS-1 mode " << width << "x" << height
+                                         << "output * mode " << width << "x" << height
                                          << " bg " << picture.string() << " center\n"
                                          << config;
   if (!OwnToUser(home_.path()) || !OwnToUser(runtime_) || !OwnToUser(picture) ||

@@ -19,8 +19,9 @@ std::string MissingTools();
 
 class HeadlessSway {
  public:
-  // A sway with one headless output of width x height whose desktop is `desktop`, a PNG file;
-  // `config`, lines added to its configuration (bindings, say).
+  // A sway with one headless output of width x height whose desktop is `desktop`, a PNG file,
+  // as on every output that `swaymsg create_output` adds; `config`, lines added to its
+  // configuration (bindings, say).
   HeadlessSway(int width, int height, const std::filesystem::path& desktop,
                const std::string& config = "");
   ~HeadlessSway();

@@ -42,6 +42,8 @@ ScaleChoice ChooseScale(const ScaleSources& sources) {
       choice.error = "GDK_SCALE needs a whole number from 1 to " + std::to_string(kMaxScale) +
                      ", not " + *sources.gdkScale;
     }
+  } else if (sources.displayScale) {
+    choice.scale = std::clamp(*sources.displayScale, 1, kMaxScale);
   } else if (!sources.dpi.empty()) {
     if (std::optional<double> dpi = ParseDpi(sources.dpi)) {
       const double steps = std::floor(*dpi / kBaseDpi + 0.5);

@@ -57,7 +57,10 @@ ScaleSources ScaleOptions(const Options& options, bool real) {
 // keeps one device pixel per pixel.
 std::unique_ptr<display::Display> Scaled(std::unique_ptr<display::Display> device,
                                          ScaleSources sources) {
-  if (!sources.option && !sources.gdkScale) sources.dpi = device->SettingsDpi();
+  if (!sources.option && !sources.gdkScale) {
+    sources.displayScale = device->SettingsScale();
+    sources.dpi = device->SettingsDpi();
+  }
   const ScaleChoice choice = ChooseScale(sources);
   if (!choice.warning.empty()) std::fprintf(stderr, "quarbel: %s\n", choice.warning.c_str());
   if (choice.scale == 1 || device->Width() < choice.scale || device->Height() < choice.scale) {
@@ -170,7 +173,11 @@ int Main(int argc, char** argv, WinMainProc winMain, ScrambleProc scramble) {
                                    Instances instances) {
       return RunOnDisplay(request, options, winMain, link, instances, protectedSaver);
     };
-    if (protectedSaver) return RunGuarded(Request(options), saver, CheckWith(scramble));
+    if (protectedSaver) {
+      display::OpenRequest request = Request(options);
+      request.protectedSaver = true;
+      return RunGuarded(request, saver, CheckWith(scramble));
+    }
     return RunUnguarded(Request(options), saver);
   }
   return RunOnDisplay(Request(options), options, winMain, nullptr, Instances::One, false);

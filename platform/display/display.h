@@ -93,6 +93,9 @@ class Screen {
   // The dots per inch that the desktop's settings ask for (X: the Xft.dpi resource), as they
   // give them; empty when they give none.
   virtual std::string SettingsDpi() const { return {}; }
+  // The scale that the display itself gives the screen (Wayland: the output's whole scale),
+  // which stands for the dots per inch there; nullopt where it gives none.
+  virtual std::optional<int> SettingsScale() const { return std::nullopt; }
 
   // Memory of the framebuffer's XRGB pixels that the backend shows without copying, to hold
   // the screen's framebuffer; nullptr when the framebuffer is to have memory of its own.

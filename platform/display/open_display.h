@@ -46,6 +46,9 @@ struct OpenRequest {
   // kStatusMonitorsChanged should the X screen get monitors), and the configuration dialog the
   // monitor with the pointer on it.
   std::optional<MonitorShare> monitor;
+  // A protected saver's run. On Wayland, where the compositor gives the input (and the session
+  // lock's surfaces on every output) to one client alone, it runs as one saver on every output.
+  bool protectedSaver = false;
 };
 
 // The display for the request. nullptr when there is no usable one, with `error` saying why
@@ -56,12 +59,14 @@ struct OpenRequest {
 std::unique_ptr<Display> OpenDisplay(const OpenRequest& request, std::string& error);
 
 // The monitors that savers show on, one saver each, the primary one first, as the backend lists
-// them (X11: RandR, else Xinerama); none when one saver shows on the whole screen, as on a
-// backend that has no such list, or on a display that cannot be opened.
+// them (X11: RandR, else Xinerama; Wayland: the outputs in the compositor's space, for an
+// unprotected saver); none when one saver shows on the whole screen, as on a backend that has no
+// such list, or on a display that cannot be opened.
 std::vector<Rect> SaverMonitors(const OpenRequest& request);
 
 // Black over what lies between `monitors` (as SaverMonitors listed them) on the backend that
-// OpenDisplay opens for the request; nullptr when nothing lies between them.
+// OpenDisplay opens for the request; nullptr when nothing lies between them, as on Wayland, whose
+// outputs leave nothing to cover between them (the compositor shows nothing there).
 std::unique_ptr<Blackout> CoverBetween(const OpenRequest& request,
                                        const std::vector<Rect>& monitors);
 

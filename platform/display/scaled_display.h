@@ -23,6 +23,7 @@ class ScaledDisplay final : public Display {
   int Height() const override { return device_->Height() / scale_; }
   int Scale() const override { return scale_; }
   std::string SettingsDpi() const override { return device_->SettingsDpi(); }
+  std::optional<int> SettingsScale() const override { return device_->SettingsScale(); }
   std::uint32_t* Framebuffer() override;
   void CaptureScreen(std::uint32_t* pixels) override;
   bool ScreenWithheld() const override { return device_->ScreenWithheld(); }

@@ -21,7 +21,7 @@ struct Backend {
   // nullptr for a backend without a guardian's cover.
   std::unique_ptr<LockCover> (*openLockCover)(std::string& error);
   // nullptr for a backend that shows the saver on its screens its own way.
-  std::vector<Rect> (*saverMonitors)();
+  std::vector<Rect> (*saverMonitors)(const OpenRequest& request);
   std::unique_ptr<Blackout> (*coverBetween)(const std::vector<Rect>& monitors);
 };
 
@@ -39,9 +39,17 @@ bool WaylandServes(const OpenRequest& request) {
   return Set("WAYLAND_DISPLAY") && (!Set("DISPLAY") || WaylandOffersSaver());
 }
 
-std::unique_ptr<Display> OpenWayland(const OpenRequest&, std::string& error) {
-  return OpenWaylandSaver(error);
+std::unique_ptr<Display> OpenWayland(const OpenRequest& request, std::string& error) {
+  return OpenWaylandSaver(request, error);
 }
+
+// A protected saver has the input and every output in one process.
+std::vector<Rect> WaylandSaverMonitors(const OpenRequest& request) {
+  if (request.protectedSaver) return {};
+  return WaylandSaverOutputs();
+}
+
+std::vector<Rect> X11SaverMonitors(const OpenRequest&) { return x11::SaverMonitors(); }
 
 std::unique_ptr<LockCover> OpenWaylandCover(std::string& error) {
   return wayland::OpenLockCover(error);
@@ -62,8 +70,8 @@ std::unique_ptr<Display> OpenX11(const OpenRequest& request, std::string& error)
 }
 
 constexpr Backend kBackends[] = {
-    {WaylandServes, OpenWayland, OpenWaylandCover, nullptr, nullptr},
-    {Everywhere, OpenX11, x11::OpenLockCover, x11::SaverMonitors, x11::CoverBetween},
+    {WaylandServes, OpenWayland, OpenWaylandCover, WaylandSaverMonitors, nullptr},
+    {Everywhere, OpenX11, x11::OpenLockCover, X11SaverMonitors, x11::CoverBetween},
 };
 
 const Backend& Chosen(const OpenRequest& request) {
@@ -82,7 +90,7 @@ std::unique_ptr<Display> OpenDisplay(const OpenRequest& request, std::string& er
 std::vector<Rect> SaverMonitors(const OpenRequest& request) {
   const Backend& backend = Chosen(request);
   if (request.hackWindow || backend.saverMonitors == nullptr) return {};
-  return backend.saverMonitors();
+  return backend.saverMonitors(request);
 }
 
 std::unique_ptr<Blackout> CoverBetween(const OpenRequest& request,

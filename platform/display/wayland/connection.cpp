@@ -45,12 +45,32 @@ constexpr wl_output_listener kOutputListener = {.geometry = OutputGeometry,
                                                 .name = nullptr,  // from version 4 on; bound at 2
                                                 .description = nullptr};
 
+void LogicalPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+  Rect& logical = static_cast<Output*>(data)->logical;
+  logical = {x, y, x + logical.Width(), y + logical.Height()};
+}
+
+void LogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+  Rect& logical = static_cast<Output*>(data)->logical;
+  logical = {logical.left, logical.top, logical.left + width, logical.top + height};
+}
+
+void LogicalDone(void*, zxdg_output_v1*) {}
+void LogicalText(void*, zxdg_output_v1*, const char*) {}
+
+constexpr zxdg_output_v1_listener kLogicalListener = {.logical_position = LogicalPosition,
+                                                      .logical_size = LogicalSize,
+                                                      .done = LogicalDone,
+                                                      .name = LogicalText,
+                                                      .description = LogicalText};
+
 }  // namespace
 
 Connection::Connection(wl_display* display) : display_(display) {}
 
 Connection::~Connection() {
   outputs_.clear();
+  outputManager_.reset();
   lockManager_.reset();
   inhibitManager_.reset();
   screencopy_.reset();
@@ -102,6 +122,7 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name,
     output->name = name;
     output->proxy.reset(Bind<wl_output>(registry, name, &wl_output_interface, version, 2));
     wl_output_add_listener(output->proxy.get(), &kOutputListener, output.get());
+    if (c->outputManager_) c->Describe(*output);
     c->outputs_.push_back(std::move(output));
   } else if (which == zwlr_layer_shell_v1_interface.name) {
     c->layerShell_.reset(
@@ -112,10 +133,20 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name,
   } else if (which == zwlr_input_inhibit_manager_v1_interface.name) {
     c->inhibitManager_.reset(Bind<zwlr_input_inhibit_manager_v1>(
         registry, name, &zwlr_input_inhibit_manager_v1_interface, version, 1));
+  } else if (which == zxdg_output_manager_v1_interface.name) {
+    c->outputManager_.reset(Bind<zxdg_output_manager_v1>(
+        registry, name, &zxdg_output_manager_v1_interface, version, 2));
+    for (const auto& output : c->outputs_) c->Describe(*output);
   } else if (which == ext_session_lock_manager_v1_interface.name) {
     c->lockManager_.reset(Bind<ext_session_lock_manager_v1>(
         registry, name, &ext_session_lock_manager_v1_interface, version, 1));
   }
+}
+
+void Connection::Describe(Output& output) {
+  output.described.reset(
+      zxdg_output_manager_v1_get_xdg_output(outputManager_.get(), output.proxy.get()));
+  zxdg_output_v1_add_listener(output.described.get(), &kLogicalListener, &output);
 }
 
 void Connection::GlobalRemove(void* data, wl_registry*, std::uint32_t name) {

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "base/region.h"
 #include "display/wayland/proxy.h"
 #include "ext-session-lock-v1-client-protocol.h"
 #include "wlr-input-inhibitor-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace platform::display::wayland {
 
@@ -30,6 +32,23 @@ struct Output {
   int scale = 1;
   std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
   bool gone = false;  // the compositor took it away; kept while surfaces may refer to it
+  // What xdg-output tells of it, where the compositor offers that: where it stands in the
+  // compositor's space and how large it is there (wlroots gives (0, 0) as every wl_output's
+  // place).
+  Proxy<zxdg_output_v1> described;
+  Rect logical;
+
+  // Where it stands in the compositor's space and how large it is there: as xdg-output tells,
+  // else at its wl_output place, its pixels divided by its scale, on their sides for an output
+  // turned a quarter.
+  Rect Area() const {
+    if (!logical.Empty()) return logical;
+    const int s = scale > 0 ? scale : 1;
+    const bool sideways = (transform & WL_OUTPUT_TRANSFORM_90) != 0;
+    const int w = (sideways ? height : width) / s;
+    const int h = (sideways ? width : height) / s;
+    return {x, y, x + w, y + h};
+  }
 };
 
 class Connection {
@@ -71,6 +90,8 @@ class Connection {
   static void GlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
   static void SeatCapabilities(void* data, wl_seat*, std::uint32_t capabilities);
   static void SeatName(void*, wl_seat*, const char*) {}
+  // Asks xdg-output of the output's place in the compositor's space.
+  void Describe(Output& output);
 
   wl_display* display_;
   Proxy<wl_registry> registry_;
@@ -81,6 +102,7 @@ class Connection {
   Proxy<zwlr_screencopy_manager_v1> screencopy_;
   Proxy<zwlr_input_inhibit_manager_v1> inhibitManager_;
   Proxy<ext_session_lock_manager_v1> lockManager_;
+  Proxy<zxdg_output_manager_v1> outputManager_;
   std::vector<std::unique_ptr<Output>> outputs_;
   // The compositor closed its end: libwayland takes neither the end of its data nor a write
   // that finds no reader for an error.

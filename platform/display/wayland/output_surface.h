@@ -2,7 +2,7 @@
 // lock surface of the session lock. It shows a part of the program's screen (or black), drawn
 // into shared-memory buffers: only what changed is copied and damaged, and a new picture is
 // committed once the compositor has shown the last one (frame callbacks). On an output of a whole
-// scale the buffers have that scale: one pixel of the program's is one of the output's.
+// scale the buffers have that scale: one pixel of the screen given is one of the output's.
 #pragma once
 
 #include <array>

@@ -10,6 +10,7 @@ pkg_get_variable(WAYLAND_SCANNER_PROGRAM wayland-scanner wayland_scanner)
 set(protocol_files
   ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml
   ${WAYLAND_PROTOCOLS_DIR}/staging/ext-session-lock/ext-session-lock-v1.xml
+  ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml
   ${CMAKE_CURRENT_LIST_DIR}/protocols/wlr-layer-shell-unstable-v1.xml
   ${CMAKE_CURRENT_LIST_DIR}/protocols/wlr-screencopy-unstable-v1.xml
   ${CMAKE_CURRENT_LIST_DIR}/protocols/wlr-input-inhibitor-unstable-v1.xml)

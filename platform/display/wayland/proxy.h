@@ -10,6 +10,7 @@
 #include "wlr-input-inhibitor-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace platform::display::wayland {
 
@@ -30,6 +31,8 @@ inline void DestroyProxy(zwlr_input_inhibit_manager_v1* p) {
 }
 inline void DestroyProxy(ext_session_lock_manager_v1* p) { ext_session_lock_manager_v1_destroy(p); }
 inline void DestroyProxy(ext_session_lock_surface_v1* p) { ext_session_lock_surface_v1_destroy(p); }
+inline void DestroyProxy(zxdg_output_manager_v1* p) { zxdg_output_manager_v1_destroy(p); }
+inline void DestroyProxy(zxdg_output_v1* p) { zxdg_output_v1_destroy(p); }
 
 struct ProxyDeleter {
   template <class T>

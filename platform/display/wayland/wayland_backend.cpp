@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include "display/wayland/output_fit.h"
 
 namespace platform::display::wayland {
 
-WaylandBackend::WaylandBackend(std::unique_ptr<Connection> connection, Picture picture)
+WaylandBackend::WaylandBackend(std::unique_ptr<Connection> connection, const Output& screen,
+                               Picture picture, const OpenRequest& request)
     : connection_(std::move(connection)),
+      screen_(screen),
       picture_(std::move(picture)),
+      scale_(std::max(screen.scale, 1)),
+      monitor_(request.monitor),
+      protected_(request.protectedSaver),
       framebuffer_(picture_.pixels.size()),
       input_(*connection_, [this](wl_surface* surface) { return PlaceOf(surface); }),
       start_(Clock::now()) {
@@ -67,10 +73,15 @@ void WaylandBackend::FollowOutputs() {
     const bool covered = std::any_of(surfaces_.begin(), surfaces_.end(), [&](const auto& surface) {
       return &surface->output() == output.get();
     });
-    if (covered || output->gone) continue;
+    if (covered || output->gone || (monitor_ && output.get() != &screen_)) continue;
+    // Of the savers of several outputs, one has the keyboard; the pointer comes to each over
+    // its own output.
+    const OutputSurface::Keyboard keyboard = !monitor_ || monitor_->takesInput
+                                                 ? OutputSurface::Keyboard::Taken
+                                                 : OutputSurface::Keyboard::NotYet;
     surfaces_.push_back(coveringLock_ != nullptr
                             ? std::make_unique<OutputSurface>(*connection_, *output, coveringLock_)
-                            : std::make_unique<OutputSurface>(*connection_, *output));
+                            : std::make_unique<OutputSurface>(*connection_, *output, keyboard));
     // Black; the first output's shows the screen once Cover has made them all.
     surfaces_.back()->Show({});
   }
@@ -104,13 +115,33 @@ void WaylandBackend::GetCursorPos(int& x, int& y) {
 
 SurfacePlace WaylandBackend::PlaceOf(wl_surface* surface) const {
   if (surfaces_.empty()) return {};
-  const Output& first = surfaces_.front()->output();
+  // Another output stands beside the screen's as far as it does in the compositor's space, in
+  // the screen's pixels: a click there is never one on the screen.
+  const Rect first = surfaces_.front()->output().Area();
+  const int scale = surfaces_.front()->scale();
   for (const auto& s : surfaces_) {
     if (s->surface() == surface) {
-      return {s->output().x - first.x, s->output().y - first.y, s->scale()};
+      const Rect area = s->output().Area();
+      return {(area.left - first.left) * scale, (area.top - first.top) * scale, s->scale()};
     }
   }
   return {};
+}
+
+bool WaylandBackend::OutputsChanged() const {
+  if (protected_ || lock_) return false;
+  std::vector<Rect> areas;
+  for (const auto& output : connection_->outputs()) {
+    if (!output->gone) areas.push_back(output->Area());
+  }
+  if (!monitor_) return areas.size() > 1;
+  std::vector<Rect> started = monitor_->monitors;
+  const auto order = [](const Rect& a, const Rect& b) {
+    return std::tie(a.left, a.top, a.right, a.bottom) < std::tie(b.left, b.top, b.right, b.bottom);
+  };
+  std::sort(areas.begin(), areas.end(), order);
+  std::sort(started.begin(), started.end(), order);
+  return areas != started;
 }
 
 bool WaylandBackend::ScreenFits() {
@@ -173,6 +204,10 @@ bool WaylandBackend::WaitForInput(std::optional<std::uint32_t> deadline,
       timeout = timeout < 0 ? wait : std::min(timeout, wait);
     }
     connection_->Dispatch(timeout);
+    if (OutputsChanged()) {
+      endStatus_ = kStatusMonitorsChanged;
+      return false;
+    }
     if (!ScreenFits()) return false;
     Flush();
   }

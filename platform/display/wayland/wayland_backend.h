@@ -1,6 +1,7 @@
-// The Display on a Wayland compositor: the screen is the first output, shown on a surface that
-// covers it; the other outputs are covered black. The surfaces are shown while the program has
-// a window on the screen, and from the lock on while the session is locked.
+// The Display on a Wayland compositor: the screen is one output, shown on a surface that covers
+// it: the first output, the other outputs covered black, or the output of a saver's monitor
+// share alone. The surfaces are shown while the program has a window on the screen, and from
+// the lock on while the session is locked.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "base/exit_status.h"
 #include "display/display.h"
+#include "display/open_display.h"
 #include "display/wayland/capture.h"
 #include "display/wayland/connection.h"
 #include "display/wayland/input_lock.h"
@@ -20,12 +22,17 @@ namespace platform::display::wayland {
 
 class WaylandBackend final : public Display {
  public:
-  // `picture` is what the first output showed before the program.
-  WaylandBackend(std::unique_ptr<Connection> connection, Picture picture);
+  // `picture` is what `screen`, an output of the connection's, showed before the program; the
+  // request's monitor share, where it has one, is that output's.
+  WaylandBackend(std::unique_ptr<Connection> connection, const Output& screen, Picture picture,
+                 const OpenRequest& request);
   ~WaylandBackend() override;
 
   int Width() const override { return picture_.width; }
   int Height() const override { return picture_.height; }
+  // The output's scale at the start: the program's pixels are that many of the output's, as
+  // large as the compositor makes everything else there.
+  std::optional<int> SettingsScale() const override { return scale_; }
   std::uint32_t* Framebuffer() override { return framebuffer_.data(); }
   void CaptureScreen(std::uint32_t* pixels) override;
   void Present(const std::uint32_t* pixels, const Rect& changed) override;
@@ -51,8 +58,12 @@ class WaylandBackend final : public Display {
   // with the session lock, lock surfaces.
   void Cover(ext_session_lock_v1* lock);
   void Uncover();
-  // While the outputs are covered, follows outputs that come (covered black) and go.
+  // While the outputs are covered, follows outputs that come (covered black) and go; with a
+  // monitor share, covers its output alone.
   void FollowOutputs();
+  // Whether an unprotected saver is to start again on other outputs: they are no longer those
+  // of its monitor share, or, without one, there are several.
+  bool OutputsChanged() const;
   // Where a surface of the program stands on the screen.
   SurfacePlace PlaceOf(wl_surface* surface) const;
   // Whether the screen can still be drawn on its output, which may have been scaled or turned
@@ -63,7 +74,11 @@ class WaylandBackend final : public Display {
   bool LostConnection();
 
   std::unique_ptr<Connection> connection_;
+  const Output& screen_;
   Picture picture_;
+  int scale_;
+  std::optional<MonitorShare> monitor_;
+  bool protected_;
   std::vector<std::uint32_t> framebuffer_;
   SeatInput input_;
   std::unique_ptr<InputLock> lock_;

@@ -12,8 +12,8 @@ namespace {
 // Whether the screen, the output's pixels, fits the output: a surface that shows nothing tells
 // what size the compositor gives surfaces on it, which a fractional scale makes other than the
 // output's pixels divided by its whole scale.
-std::optional<std::string> UnfitFirstOutput(wayland::Connection& connection,
-                                            const wayland::Output& output) {
+std::optional<std::string> UnfitOutput(wayland::Connection& connection,
+                                       const wayland::Output& output) {
   if (output.transform != WL_OUTPUT_TRANSFORM_NORMAL) {
     return wayland::UnfitOutput(output.transform, output.scale, 0, 0, output.width, output.height);
   }
@@ -25,7 +25,25 @@ std::optional<std::string> UnfitFirstOutput(wayland::Connection& connection,
                               output.width, output.height);
 }
 
+// The output that shows the screen: the first, or the one at the monitor's area.
+const wayland::Output* ScreenOutput(const wayland::Connection& connection,
+                                    const std::optional<MonitorShare>& monitor) {
+  for (const auto& output : connection.outputs()) {
+    if (!monitor || output->Area() == monitor->area) return output.get();
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::vector<Rect> WaylandSaverOutputs() {
+  std::string error;
+  const std::unique_ptr<wayland::Connection> connection = wayland::Connection::Open(error);
+  if (!connection || connection->outputs().size() < 2) return {};
+  std::vector<Rect> areas;
+  for (const auto& output : connection->outputs()) areas.push_back(output->Area());
+  return areas;
+}
 
 bool WaylandOffersSaver() {
   std::string error;
@@ -33,7 +51,7 @@ bool WaylandOffersSaver() {
   return connection && connection->layerShell() != nullptr;
 }
 
-std::unique_ptr<Display> OpenWaylandSaver(std::string& error) {
+std::unique_ptr<Display> OpenWaylandSaver(const OpenRequest& request, std::string& error) {
   std::unique_ptr<wayland::Connection> connection = wayland::Connection::Open(error);
   if (!connection) return nullptr;
   if (connection->layerShell() == nullptr) {
@@ -56,14 +74,19 @@ std::unique_ptr<Display> OpenWaylandSaver(std::string& error) {
     error = "the Wayland compositor has no output";
     return nullptr;
   }
-  const wayland::Output& first = *connection->outputs().front();
-  if (std::optional<std::string> unfit = UnfitFirstOutput(*connection, first)) {
+  const wayland::Output* screen = ScreenOutput(*connection, request.monitor);
+  if (screen == nullptr) {
+    error = "the Wayland compositor has no longer an output where the saver was to show";
+    return nullptr;
+  }
+  if (std::optional<std::string> unfit = UnfitOutput(*connection, *screen)) {
     error = *unfit;
     return nullptr;
   }
-  std::optional<wayland::Picture> picture = wayland::CaptureOutput(*connection, first, error);
+  std::optional<wayland::Picture> picture = wayland::CaptureOutput(*connection, *screen, error);
   if (!picture) return nullptr;
-  return std::make_unique<wayland::WaylandBackend>(std::move(connection), std::move(*picture));
+  return std::make_unique<wayland::WaylandBackend>(std::move(connection), *screen,
+                                                   std::move(*picture), request);
 }
 
 }  // namespace platform::display
