@@ -1,8 +1,9 @@
-// The processor time of a whole pass of the walk on two 1920x1080 monitors, a saver on each,
-// against one saver on one 1920x1080 screen: the program's (all its processes) and the X
-// server's, on an Xvfb of the benchmark's own, from /proc/PID/stat. Figures to read, not a test.
+// The processor time of a whole pass of the walk on the screens people have, in one run: two
+// 1920x1080 monitors, a saver on each, against one saver on one 1920x1080 screen, and a 3840x2160
+// screen at scale 2 against scale 1: the program's (all its processes) and the X server's, on an
+// Xvfb of the benchmark's own, from /proc/PID/stat. Figures to read, not a test.
 //
-//   build/bench/monitors_cpu [SECONDS]   (default: one pass, the 1920 columns at 5 a tick)
+//   build/bench/screens_cpu [SECONDS]   (default: one pass, the 1920 columns at 5 a tick)
 #include <signal.h>
 #include <unistd.h>
 
@@ -48,11 +49,13 @@ long TreeTicks(int pid) {
 struct Case {
   const char* name;
   int width;
+  int height;
   std::vector<x11test::XvfbServer::Monitor> monitors;
+  std::vector<std::string> options;
 };
 
 void Measure(const Case& c, double seconds) {
-  x11test::XvfbServer server({std::to_string(c.width) + "x1080x24"});
+  x11test::XvfbServer server({std::to_string(c.width) + "x" + std::to_string(c.height) + "x24"});
   if (!server.Running()) {
     std::printf("%-28s %s\n", c.name, server.error().c_str());
     return;
@@ -60,7 +63,10 @@ void Measure(const Case& c, double seconds) {
   server.PaintRoot([](int x, int y) { return 0x808080u | ((x & 0x7F) << 8) | (y & 0x7F); });
   if (!c.monitors.empty()) server.DeclareMonitors(c.monitors);
   const test_support::TempDir dir;
-  x11test::ChildProcess saver({QUARBEL_BINARY, "/s"},
+  std::vector<std::string> command = {QUARBEL_BINARY};
+  command.insert(command.end(), c.options.begin(), c.options.end());
+  command.push_back("/s");
+  x11test::ChildProcess saver(command,
                               {"DISPLAY=" + server.name(), "QUARBEL_WINDIR=" + dir.path().string(),
                                "HOME=" + dir.path().string()},
                               dir.path() / "output.txt");
@@ -84,7 +90,10 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : (1920 / 5 + 2) * 0.055;
   std::printf("%.1f seconds each; %% of a core\n", seconds);
   std::printf("%-28s %10s %10s\n", "", "program", "X server");
-  Measure({"one 1920x1080 screen", 1920, {}}, seconds);
-  Measure({"two 1920x1080 monitors", 3840, {{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}}}, seconds);
+  Measure({"one 1920x1080 screen", 1920, 1080, {}, {}}, seconds);
+  Measure({"two 1920x1080 monitors", 3840, 1080, {{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}}, {}},
+          seconds);
+  Measure({"3840x2160 at scale 1", 3840, 2160, {}, {"--scale", "1"}}, seconds);
+  Measure({"3840x2160 at scale 2", 3840, 2160, {}, {"--scale", "2"}}, seconds);
   return 0;
 }
