@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/png.h"
@@ -342,7 +344,10 @@ TEST_F(Wine, WalkMatchesTheRecordersFrames) {
   int matched = 0, torn = 0;
   std::optional<int> last;
   bool wrapped = false;
+  // A shot every few milliseconds, at most 5000: a pass and the start of the next one take some
+  // 6 seconds, and a fast machine must not run out of shots before.
   for (int shots = 0; !(wrapped && last && *last < kWidth - 100) && shots < 5000; ++shots) {
+    if (shots > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const Screenshot shot = server_.Shoot();
     const int edge = walktest::PictureEdge(shot).value_or(-1);
     const auto frame = byEdge.find(edge);
