@@ -170,6 +170,16 @@ class SaverOnWayland : public ::testing::Test {
     }
   }
 
+  // foot, which has the keyboard focus and writes every key it gets into `typed`, once it has made
+  // that file.
+  std::unique_ptr<x11test::ChildProcess> StartSpyTerminal(const std::filesystem::path& typed) {
+    auto spy = sway_->Start({"foot", "sh", "-c", "stty raw -echo; exec cat > " + typed.string()},
+                            {}, output_.path() / "foot.txt");
+    EXPECT_TRUE(PollUntil([&] { return std::filesystem::exists(typed); }))
+        << ReadFile(output_.path() / "foot.txt");
+    return spy;
+  }
+
   void SaveForInspection(const Screenshot& shot) {
     std::string name = std::string("e2e_wayland_") +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
@@ -352,10 +362,8 @@ const BoundKeys kBoundKeys[] = {
 TEST_F(SaverOnWayland, AProtectedSaverKeepsEveryKeyFromOtherProgramsUntilThePassword) {
   if (x11test::FindTool("foot").empty()) GTEST_SKIP() << "foot is not installed";
   const std::filesystem::path typed = sway_->home() / "typed.txt";
-  auto spy = sway_->Start({"foot", "sh", "-c", "stty raw -echo; exec cat > " + typed.string()}, {},
-                          output_.path() / "foot.txt");
-  ASSERT_TRUE(PollUntil([&] { return std::filesystem::exists(typed); }))
-      << ReadFile(output_.path() / "foot.txt");
+  auto spy = StartSpyTerminal(typed);
+  ASSERT_FALSE(HasFailure());
   // Typed until the terminal, once it has the keyboard, shows that it gets keys.
   ASSERT_TRUE(PollUntil([&] { return sway_->Type("a") && !ReadFile(typed).empty(); }))
       << "the terminal does not get keys";
@@ -436,10 +444,8 @@ TEST_F(SaverOnWayland, AProtectedSaverKeepsEveryKeyFromOtherProgramsUntilThePass
 TEST_F(SaverOnWayland, AKilledProtectedSaverKeepsTheInputFromOtherPrograms) {
   if (x11test::FindTool("foot").empty()) GTEST_SKIP() << "foot is not installed";
   const std::filesystem::path typed = sway_->home() / "typed.txt";
-  auto spy = sway_->Start({"foot", "sh", "-c", "stty raw -echo; exec cat > " + typed.string()}, {},
-                          output_.path() / "foot.txt");
-  ASSERT_TRUE(PollUntil([&] { return std::filesystem::exists(typed); }))
-      << ReadFile(output_.path() / "foot.txt");
+  auto spy = StartSpyTerminal(typed);
+  ASSERT_FALSE(HasFailure());
 
   Protect(windir_);
   auto guardian = Start("/s");
